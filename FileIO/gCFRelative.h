@@ -1,0 +1,58 @@
+#pragma once
+// A file named by its place below the application folder
+// ("Resources:Manual:manual.html"). It never asks the file system anything:
+// it parses and checks text, and shows every bad input to the user itself.
+
+#include <cstdint>
+
+#include "FileTypes.h"
+#include "gCBaseObject.h"
+#include "gCString.h"
+
+class gCFRelative : public gCBaseObject {
+public:
+    gCFRelative() = default;
+    explicit gCFRelative(const gCString& text);
+    gCFRelative(const gCFRelative&) = default;
+    gCFRelative& operator=(const gCFRelative&) = default;
+    ~gCFRelative() override = default;
+
+    error SetReference(const gCString& text);
+    // Splits a relative text into path, name, suffix and type; leaves the
+    // valid flag alone.
+    error ExtractData(const gCString& text);
+
+    error SetPath(const gCString& path);
+    error SetName(const gCString& name);
+    error SetSuffix(const gCString& suffix);
+    error SetMacType(uint32_t macType);
+    // A row 1 to 22 of the file-type table.
+    error SetType(eFileType row);
+    // File type 22 with this suffix (taken as it is) and Finder type.
+    error SetType(const gCString& suffix, uint32_t macType);
+    void UpdateValid();
+
+    // The application root followed by the relative text; '' with a message
+    // when the reference is invalid.
+    gCString FileReference() const;
+    gCString RelativeReference() const;
+    bool Exists() const;
+    void Invalidate();
+
+    int32_t IsValid() const { return m_fValid; }
+    gCString Path() const { return m_Path; }
+    gCString Name() const { return m_Name; }
+    gCString Suffix() const { return m_Suffix; }
+    eFileType GetFileType() const { return m_nFileType; }
+    uint32_t GetMacType() const { return m_nMacType; }
+
+private:
+    gCString Compose(const gCString& start) const;
+
+    int32_t m_fValid = 0;
+    gCString m_Path;
+    gCString m_Name;
+    eFileType m_nFileType = eNoFileType;
+    uint32_t m_nMacType = kNoMacType;
+    gCString m_Suffix;
+};
