@@ -262,8 +262,19 @@ private:
     void PickScreenColour(CWidget* widget);
     // From the stroke start to its end; sample is the first one.
     error PaintStroke(const SStrokeInput& in, CTabletPoint& sample);
-    // The samples while the button is held.
+    // The samples while the button is held; sample ends as the last one
+    // the tool moved to.
     error StrokeSamples(const SStrokeInput& in, CTabletPoint& sample);
+    // The release: a move to where the button went up when the loop has
+    // not seen it yet, then the tool's end.
+    error StrokeRelease(const SStrokeInput& in, const CTabletPoint& last);
+    // The pen's sample, or the mouse's (the pointer with the tool's mouse
+    // pressure; at its release when released is 1), in widget
+    // coordinates; 1 for the mouse.
+    int32_t ReadStrokeSample(const SStrokeInput& in, CTabletPoint& sample, int32_t released);
+    // Shows the interface the pen and moves the tool to the sample, which
+    // ends in canvas coordinates.
+    error StrokeMove(const SStrokeInput& in, CTabletPoint& sample);
     // What every stroke's end does, failed (result non-zero) or not.
     void EndStroke(const SStrokeInput& in, error result);
 

@@ -35,10 +35,6 @@ void Flush(CTabletSource* tablet) {
     }
 }
 
-gCPoint Cursor(CAppServices* app) {
-    return app ? app->CursorLoc() : gCPoint();
-}
-
 } // namespace
 
 CTabletSource* CanvasInput::Tablet(CSMKBackbone* backbone) {
@@ -183,40 +179,44 @@ error CCanvas::PaintStroke(const SStrokeInput& in, CTabletPoint& sample) {
         e = StrokeSamples(in, sample);
     }
     if (e == eNoError) {
-        // The release.
-        if (CanvasInput::ReadPoint(in.tablet, sample) != 0) {
-            const gCPoint at = Cursor(in.app);
-            sample.x = float(int64_t(at.x) + in.desktop.x);
-            sample.y = float(int64_t(at.y) + in.desktop.y);
-            sample.pressure = 0.0f;
-        }
-        m_rPenPressure = sample.pressure;
-        sample.x = (sample.x - float(in.origin.x)) / in.scale;
-        sample.y = (sample.y - float(in.origin.y)) / in.scale;
-        e = tool->ToolUp(in.widget, this, sample);
+        e = StrokeRelease(in, sample);
     }
     EndStroke(in, e);
     return e;
 }
 
+int32_t CCanvas::ReadStrokeSample(const SStrokeInput& in, CTabletPoint& sample, int32_t released) {
+    const int32_t mouse = CanvasInput::ReadPoint(in.tablet, sample) != 0;
+    if (mouse) {
+        // The pointer where the button went up, not where it has moved on
+        // to since.
+        const gCPoint at = !in.app ? gCPoint()
+                           : released ? in.app->CursorLocAtRelease()
+                                      : in.app->CursorLoc();
+        sample.x = float(int64_t(at.x) + in.desktop.x);
+        sample.y = float(int64_t(at.y) + in.desktop.y);
+        sample.pressure = MousePressure(in.tool->StrokeTraits().mouse, CTabletSource::m_rWeight);
+    }
+    sample.x -= float(in.origin.x);
+    sample.y -= float(in.origin.y);
+    return mouse;
+}
+
+error CCanvas::StrokeMove(const SStrokeInput& in, CTabletPoint& sample) {
+    m_rPenPressure = sample.pressure;
+    // The interface hides the panels under the pen; nothing to act on.
+    (void)SetUIData(eCmdStrokePoint, this, ChannelValueOf(&sample.x));
+    sample.x /= in.scale;
+    sample.y /= in.scale;
+    return in.tool->ToolMove(in.widget, this, sample);
+}
+
 error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample) {
-    CPaintTool* tool = in.tool;
     do {
-        if (CanvasInput::ReadPoint(in.tablet, sample) != 0) {
-            const gCPoint at = Cursor(in.app);
-            sample.x = float(int64_t(at.x) + in.desktop.x);
-            sample.y = float(int64_t(at.y) + in.desktop.y);
-            sample.pressure = MousePressure(tool->StrokeTraits().mouse, CTabletSource::m_rWeight);
-            tool->RaiseStrokeCap();
+        if (ReadStrokeSample(in, sample, 0)) {
+            in.tool->RaiseStrokeCap();
         }
-        m_rPenPressure = sample.pressure;
-        sample.x -= float(in.origin.x);
-        sample.y -= float(in.origin.y);
-        // The interface hides the panels under the pen; nothing to act on.
-        (void)SetUIData(eCmdStrokePoint, this, ChannelValueOf(&sample.x));
-        sample.x /= in.scale;
-        sample.y /= in.scale;
-        if (const error e = tool->ToolMove(in.widget, this, sample); e != eNoError) {
+        if (const error e = StrokeMove(in, sample); e != eNoError) {
             return e;
         }
         if (in.app) {
@@ -224,6 +224,30 @@ error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample) {
         }
     } while (ButtonHeld(in.tablet, in.app));
     return eNoError;
+}
+
+error CCanvas::StrokeRelease(const SStrokeInput& in, const CTabletPoint& last) {
+    CTabletPoint up;
+    const int32_t mouse = ReadStrokeSample(in, up, 1);
+    if (up.x / in.scale != last.x || up.y / in.scale != last.y) {
+        // The release came with moves the loop never saw (a busy moment
+        // lets the rest of a drag and its release arrive together): the
+        // stroke runs on to where the button went up before it ends.
+        CTabletPoint move = up;
+        if (mouse) {
+            in.tool->RaiseStrokeCap();
+        }
+        if (const error e = StrokeMove(in, move); e != eNoError) {
+            return e;
+        }
+    }
+    if (mouse) {
+        up.pressure = 0.0f;
+    }
+    m_rPenPressure = up.pressure;
+    up.x /= in.scale;
+    up.y /= in.scale;
+    return in.tool->ToolUp(in.widget, this, up);
 }
 
 void CCanvas::EndStroke(const SStrokeInput& in, error result) {

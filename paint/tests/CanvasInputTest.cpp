@@ -234,6 +234,60 @@ TEST_F(CanvasInput, SamplesBecomeCanvasPointsThroughWidgetScaleAndWindow) {
     EXPECT_EQ(tool.Seen('U')[0].pressure, 700.0f);
 }
 
+// A busy moment lets the rest of a drag arrive with its release, so the
+// loop's last look already finds the button up: the stroke still runs on to
+// where the button went up (the mouse's release point, not where the
+// pointer has moved on to; the pen's last sample), then ends there.
+TEST_F(CanvasInput, AReleaseThatCameWithTheLastMovesEndsTheStrokeWhereTheButtonWentUp) {
+    const float mouse = 750.0f; // oil's row at the start-up weight
+    struct Case {
+        const char* name;
+        std::vector<SStep> path; // the last step is the release
+        bool releaseApart;       // the pointer moved on past the release
+        std::vector<std::vector<float>> moves;
+        std::vector<float> up;
+    };
+    SStep released = Mouse(60, 30);
+    released.held = 0;
+    SStep penUp = Pen(50.0f, 11.0f, 700.0f);
+    penUp.held = 0;
+    SStep penStill = Pen(42.0f, 9.0f, 512.0f);
+    penStill.held = 0;
+    const Case cases[] = {
+        {"mouse", {Mouse(10, 10), Mouse(14, 11), released}, false,
+         {{10, 10, mouse}, {14, 11, mouse}, {60, 30, mouse}}, {60, 30, 0}},
+        {"mouse moved on", {Mouse(10, 10), Mouse(14, 11), released}, true,
+         {{10, 10, mouse}, {14, 11, mouse}, {40, 20, mouse}}, {40, 20, 0}},
+        {"mouse released where it was", {Mouse(10, 10), Mouse(14, 11), Mouse(14, 11)}, false,
+         {{10, 10, mouse}, {14, 11, mouse}, {14, 11, mouse}}, {14, 11, 0}},
+        {"pen", {Pen(41.0f, 9.0f, 300.0f), Pen(42.0f, 9.0f, 512.0f), penUp}, false,
+         {{41, 9, 300}, {42, 9, 512}, {50, 11, 700}}, {50, 11, 700}},
+        {"pen released still", {Pen(41.0f, 9.0f, 300.0f), Pen(42.0f, 9.0f, 512.0f), penStill},
+         false, {{41, 9, 300}, {42, 9, 512}}, {42, 9, 512}},
+    };
+    CTabletSource::m_rWeight = 0.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps.clear(); // the release step the last case left unread
+        CSampleTool tool(eToolOilPaint, &log, MouseTraits(eMouseOilPaint));
+        Select(&tool);
+        app.m_fReleaseApart = c.releaseApart;
+        app.m_ReleaseLoc = gCPoint(40 + kWidgetAt.x + kWindow.x, 20 + kWidgetAt.y + kWindow.y);
+        ASSERT_EQ(Stroke(c.path), eNoError);
+        std::vector<std::vector<float>> moves;
+        for (const auto& m : tool.Seen('M')) {
+            moves.push_back({m.x, m.y, m.pressure});
+        }
+        EXPECT_EQ(moves, c.moves);
+        const auto up = tool.Seen('U');
+        ASSERT_EQ(up.size(), 1u);
+        EXPECT_EQ((std::vector<float>{up[0].x, up[0].y, up[0].pressure}), c.up);
+        EXPECT_EQ(canvas->PenPressure(), c.up[2]);
+        ExpectEnded();
+    }
+    app.m_fReleaseApart = 0;
+}
+
 TEST_F(CanvasInput, MessagesComeInOrderAroundOneUndoRecord) {
     CSampleTool tool(eToolAirbrush, &log);
     Select(&tool);

@@ -165,6 +165,26 @@ TEST_F(CanvasStroke, AStrokeIsOneUndoRecordAndLeavesNoMarks) {
     ExpectEndedWhole(before);
 }
 
+// A drag whose last stretch and release arrive together, as they do when
+// the program is busy: it paints what the same drag paints when its last
+// sample is seen before the release.
+TEST_F(CanvasStroke, ADragWhoseReleaseCameWithItsLastSamplePaintsAsIfItWereSeen) {
+    const Words before = Layers();
+    std::vector<SStep> seen = Drag(20, 30, 6);
+    seen.push_back(Mouse(120, 30));
+    ASSERT_EQ(Stroke(seen), eNoError);
+    const Words whole = Layers();
+    ASSERT_EQ(backbone.ProcessData(eCmdUndo, &ui, 0, 1), 0);
+    ASSERT_EQ(Layers(), before);
+
+    std::vector<SStep> late = Drag(20, 30, 6);
+    SStep released = Mouse(120, 30);
+    released.held = 0;
+    late.push_back(released);
+    ASSERT_EQ(Stroke(late), eNoError);
+    EXPECT_EQ(Layers(), whole);
+}
+
 // What a stroke's refreshes composite: only the backdrop's dirty
 // rectangles, each inside the canvas widget and near the dabs, never the
 // whole backdrop or the whole canvas.

@@ -121,7 +121,6 @@ drag=(mousemove --sync "$from_x" "$from_y" mousedown 1 sleep 0.05)
 for ((i = 1; i <= 150; i++)); do
   drag+=(mousemove --sync $((from_x + (to_x - from_x) * i / 150)) $((from_y + (to_y - from_y) * i / 150)) sleep 0.01)
 done
-drag+=(sleep 0.05 mouseup 1)
 timeout 60 xdotool "${drag[@]}" || fail "waited 60 s for xdotool to drag across the canvas"
 
 # What the stroke changed: white where shots $1 and $2 differ.
@@ -134,6 +133,17 @@ changed_near() {
   [ "$(convert "$shots/$1.png" -crop "$(($4 * 2 + 1))x$(($4 * 2 + 1))+$(($2 - $4))+$(($3 - $4))" \
     +repage -format '%[max]' info:)" != 0 ]
 }
+# The button stays down at the end until the paint has come near it: the
+# stroke paints up to the sample before the newest, and a busy program may
+# only now be reading the last stretch of the drag, so the pen is nudged a
+# pixel and back until the program has painted towards where it rests.
+near_end=40
+end_reached() {
+  xdotool mousemove --sync $((to_x + 1)) "$to_y" mousemove --sync "$to_x" "$to_y"
+  shoot_here held && change_mask start held held-change && changed_near held-change "$to_x" "$to_y" "$near_end"
+}
+await "paint within $near_end px of the held pen at the end of the drag (see $shots/held.png)" end_reached
+xdotool mouseup 1
 # The stroke's tail tapers off to nothing a little short of the release.
 tail=12
 stroke_shown() {
