@@ -150,8 +150,11 @@ error CToolBase::MouseMove(CCanvas*, CTabletPoint& sample) {
     }
     m_Current.x = h1.x;
     m_Current.y = h1.y;
-    // A step that the midpoint rule cancels keeps no direction.
-    m_CurrentDir = length > 0.0f ? gCRPoint(dx / length, dy / length) : gCRPoint();
+    // A step that the midpoint rule cancels (the first samples of a brush
+    // that has never moved) keeps the direction there was.
+    if (length > 0.0f) {
+        m_CurrentDir = gCRPoint(dx / length, dy / length);
+    }
     return eNoError;
 }
 

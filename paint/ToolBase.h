@@ -201,7 +201,9 @@ protected:
     int32_t m_fFlip = 0;
     int32_t m_fFirstDab = 0;
     SDabPoint m_Current;
-    gCRPoint m_CurrentDir;
+    // A brush that has never moved points along the horizontal, so that its
+    // first dab has the width of any other.
+    gCRPoint m_CurrentDir{1.0f, 0.0f};
     gCRPoint m_EdgeA;
     gCRPoint m_EdgeB;
     SDabPoint m_Previous;

@@ -103,10 +103,10 @@ TEST_F(SweepEngine, MovesUpTo0901AreIgnored) {
         CTabletPoint p = Sample(c.x, 0.0f);
         ASSERT_EQ(fresh.MouseMove(&canvas, p), eNoError);
         EXPECT_EQ(fresh.HistorySeeded(), 1);
-        // Seeded with the sample itself, the midpoint rule leaves no
-        // direction.
+        // Seeded with the sample itself, the midpoint rule cancels the
+        // step: the brush keeps the horizontal it starts with.
         EXPECT_EQ(fresh.CurrentPoint().x, c.taken ? c.x : 0.0f) << c.x;
-        EXPECT_EQ(fresh.CurrentDirection(), gCRPoint());
+        EXPECT_EQ(fresh.CurrentDirection(), gCRPoint(1.0f, 0.0f));
         EXPECT_EQ(fresh.History(0).x, c.x);
     }
 }

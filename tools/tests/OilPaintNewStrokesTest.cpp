@@ -126,9 +126,9 @@ std::vector<SNewGolden> NewGoldenCases() {
     return cases;
 }
 
-// On a new brush the filter leaves no direction at the first pen-down, so
-// the click and the flick (no dab between the first and the last) keep a
-// provisional square of no width: they paint nothing.
+// The click and the flick (no dab between the first and the last) keep the
+// provisional dab, on a new brush as on a used one: a brush that has never
+// moved points along the horizontal.
 const std::vector<SGoldenCrc> kNewGoldens = {
     {"oilnew-figure8-size0", 0x5205D6E4u},
     {"oilnew-figure8-size0-L0", 0x41314A5Fu},
@@ -175,33 +175,33 @@ const std::vector<SGoldenCrc> kNewGoldens = {
     {"oilnew-zigzag80-size100-L1", 0xE146CE46u},
     {"oilnew-zigzag80-size100-L2", 0x9B7694C1u},
     {"oilnew-zigzag80-size100-L3", 0x20941E15u},
-    {"oilnew-click-size0", 0x7E540285u},
-    {"oilnew-click-size0-L0", 0x97E12E9Fu},
+    {"oilnew-click-size0", 0x7954026Bu},
+    {"oilnew-click-size0-L0", 0xAD50460Cu},
     {"oilnew-click-size0-L1", 0xE146CE46u},
     {"oilnew-click-size0-L2", 0x9B7694C1u},
     {"oilnew-click-size0-L3", 0x20941E15u},
-    {"oilnew-click-size43", 0x7E540285u},
-    {"oilnew-click-size43-L0", 0x97E12E9Fu},
+    {"oilnew-click-size43", 0x7AA46395u},
+    {"oilnew-click-size43-L0", 0x77364471u},
     {"oilnew-click-size43-L1", 0xE146CE46u},
     {"oilnew-click-size43-L2", 0x9B7694C1u},
     {"oilnew-click-size43-L3", 0x20941E15u},
-    {"oilnew-click-size100", 0x7E540285u},
-    {"oilnew-click-size100-L0", 0x97E12E9Fu},
+    {"oilnew-click-size100", 0x9CAAFD49u},
+    {"oilnew-click-size100-L0", 0xBCBFBA88u},
     {"oilnew-click-size100-L1", 0xE146CE46u},
     {"oilnew-click-size100-L2", 0x9B7694C1u},
     {"oilnew-click-size100-L3", 0x20941E15u},
-    {"oilnew-flick-size0", 0x7E540285u},
-    {"oilnew-flick-size0-L0", 0x97E12E9Fu},
+    {"oilnew-flick-size0", 0x22C84CC5u},
+    {"oilnew-flick-size0-L0", 0x4749BEB3u},
     {"oilnew-flick-size0-L1", 0xE146CE46u},
     {"oilnew-flick-size0-L2", 0x9B7694C1u},
     {"oilnew-flick-size0-L3", 0x20941E15u},
-    {"oilnew-flick-size43", 0x7E540285u},
-    {"oilnew-flick-size43-L0", 0x97E12E9Fu},
+    {"oilnew-flick-size43", 0xE0D982EAu},
+    {"oilnew-flick-size43-L0", 0x82B70D4Cu},
     {"oilnew-flick-size43-L1", 0xE146CE46u},
     {"oilnew-flick-size43-L2", 0x9B7694C1u},
     {"oilnew-flick-size43-L3", 0x20941E15u},
-    {"oilnew-flick-size100", 0x7E540285u},
-    {"oilnew-flick-size100-L0", 0x97E12E9Fu},
+    {"oilnew-flick-size100", 0x6B9624B8u},
+    {"oilnew-flick-size100-L0", 0x8F942660u},
     {"oilnew-flick-size100-L1", 0xE146CE46u},
     {"oilnew-flick-size100-L2", 0x9B7694C1u},
     {"oilnew-flick-size100-L3", 0x20941E15u},
