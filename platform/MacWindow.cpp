@@ -274,9 +274,9 @@ error CMacWindow::SetWindowSizeAndPosition(int32_t mode, gCRPoint size, gCRPoint
     int32_t menuHidden = m_fOSMenuHidden;
     const gCRect r = GetWindowTargetSizeAndPosition(mode, size, position, menuHidden);
     const int32_t fullScreen = m_fFullScreen;
-    if (error e = SetOSMenuHidden(menuHidden, 1)) {
-        return e;
-    }
+    // A window leaves the desktop's panels shown; whether full screen
+    // covers them stays the setting it is, for the next full screen.
+    PlatformSetOSMenuHidden(menuHidden, 1);
     PlaceWindow(r, fullScreen && r == Screen().bounds);
     m_nClientWidth = r.Width();
     m_nClientHeight = r.Height();

@@ -100,6 +100,28 @@ TEST_F(Window, OversizeRequestFillsTheScreenOneSidedOneIsClampedAndCentred) {
     EXPECT_EQ(window->ClientHeight(), 600);
 }
 
+// Whether full screen covers the desktop's panels is a setting of its own:
+// a window shows the panels but leaves the setting, and the next full screen
+// follows it again.
+TEST_F(Window, GoingToAWindowKeepsWhetherFullScreenCoversThePanels) {
+    for (const int32_t covers : {0, 1}) {
+        SCOPED_TRACE(covers);
+        CMacWindow* window = MakeMain(0, gCRPoint(400, 300), gCRPoint(0, 0));
+        ASSERT_NE(window, nullptr);
+        window->PresetOSMenuHidden(covers);
+        const gCRPoint kept(-1.0f, -1.0f);
+        ASSERT_EQ(window->SetWindowSizeAndPosition(kModeFullScreen, kept, kept, 0), eNoError);
+        EXPECT_EQ(window->ClientHeight(), covers ? 1024 : 1000);
+        ASSERT_EQ(window->SetWindowSizeAndPosition(0, gCRPoint(800, 600), gCRPoint(0, 0), 0),
+                  eNoError);
+        EXPECT_EQ(window->IsFullScreen(), 0);
+        EXPECT_EQ(window->IsOSMenuHidden(), covers);
+        ASSERT_EQ(window->SetWindowSizeAndPosition(kModeFullScreen, kept, kept, 0), eNoError);
+        EXPECT_EQ(window->ClientHeight(), covers ? 1024 : 1000);
+        EXPECT_EQ(window->IsOSMenuHidden(), covers);
+    }
+}
+
 TEST_F(Window, SetSizeAndPositionAnswersNineHavingDoneBoth) {
     CMacWindow* window = MakeMain(0, gCRPoint(400, 300), gCRPoint(0, 0));
     EXPECT_EQ(window->SetSizeAndPosition(30, 40, 500, 350, 1), eNotImplemented);

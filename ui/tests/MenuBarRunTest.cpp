@@ -213,6 +213,7 @@ TEST_F(MenuBarRun, TheWindowButtonFollowsTheWindowsSize) {
     EXPECT_EQ(WindowImage(), CMenuBar::kFullScreenImage);
     CInputScript(*program).Key('-').Run();
     EXPECT_EQ(window->IsFullScreen(), 0);
+    EXPECT_EQ(window->IsOSMenuHidden(), 1) << "a window leaves the covering setting";
     EXPECT_EQ(WindowImage(), CMenuBar::kWindowImage) << "the - key updates the button too";
 
     ClickOn(button);
@@ -222,7 +223,7 @@ TEST_F(MenuBarRun, TheWindowButtonFollowsTheWindowsSize) {
     button = Bar()->Content()->FindByID(CMenuBar::kWindowButtonID); // placed anew
     ClickOn(button);
     EXPECT_EQ(window->IsFullScreen(), 0);
-    EXPECT_EQ(window->IsOSMenuHidden(), 0);
+    EXPECT_EQ(window->IsOSMenuHidden(), 0) << "the button shows the desktop's panels itself";
     EXPECT_EQ(WindowImage(), CMenuBar::kWindowImage);
     EXPECT_EQ(Backdrop()->Width(), 1024);
     EXPECT_EQ(Backdrop()->Height(), 768);
