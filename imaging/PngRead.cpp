@@ -170,6 +170,12 @@ error gCPngIO::DecodeInto(const void* data, size_t bytes, uint32_t* pixels, int3
     png_set_benign_errors(s.png, 0);
     png_set_user_limits(s.png, CImageBase::kMaxSide, CImageBase::kMaxSide);
     png_set_chunk_malloc_max(s.png, kPngLargestBlock);
+    // The pixels are all a layer takes: its text, profile and time chunks
+    // are passed over unread (their lengths and checksums still checked),
+    // so a damaged one leaves the pixels readable.
+    static const png_byte kPassedOver[] = "tEXt\0zTXt\0iTXt\0iCCP\0tIME";
+    png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, kPassedOver,
+                                int(sizeof kPassedOver / 5));
     CHeader header;
     if (!ReadHeader(s.png, s.info, &header)) {
         return eFileReadWriteError;

@@ -385,6 +385,57 @@ TEST(PngDecodeInto, TakesLibpngsBlocksFromTheHooks) {
 
 INSTANTIATE_TEST_SUITE_P(Hostile, PngBadFileTest, ::testing::ValuesIn(BadPngs()));
 
+// A layer is its pixels: text, profile and time chunks whose contents are
+// damaged (checksums right) are passed over unread, while a damaged pixel
+// chunk, or a passed-over chunk longer than the cap or than the file, still
+// fails.
+TEST(PngDecodeInto, PassesOverDamagedTextProfileAndTimeChunks) {
+    CImage image(20, 20);
+    std::mt19937 rng(9);
+    testimg::Store(image, testimg::RandomPixels(rng, 400));
+    const Bytes good = WritePngOf(image);
+    std::vector<uint32_t> expected(20 * 20);
+    ASSERT_EQ(gCPngIO::DecodeInto(good.data(), good.size(), expected.data(), 20, 20), eNoError);
+    const size_t afterHeader = 8 + 25;
+    // Not a zlib stream where one must be, a profile likewise, an
+    // international text whose compressed text is not zlib, and a time of
+    // the wrong length.
+    const Bytes notZlib = {'x', 0, 0, 0xDE, 0xAD, 0xBE, 0xEF};
+    const struct {
+        const char* name;
+        Bytes chunk;
+        error expected;
+    } cases[] = {
+        {"zTXt", Chunk("zTXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0, 0x12, 0x34, 0x56}),
+         eNoError},
+        {"iCCP", Chunk("iCCP", notZlib), eNoError},
+        {"iTXt", Chunk("iTXt", {'C', 0, 1, 0, 0, 0, 0x12, 0x34}), eNoError},
+        {"tIME", Chunk("tIME", {7, 0xE9}), eNoError},
+        {"tEXt longer than the file",
+         {0x00, 0x10, 0x00, 0x00, 't', 'E', 'X', 't', 'a', 0},
+         eFileReadWriteError},
+        {"tEXt longer than the cap",
+         [&] {
+             Bytes huge = {0x7F, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't'};
+             huge.resize(huge.size() + 64, 'y');
+             return huge;
+         }(),
+         eFileReadWriteError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes(good.begin(), good.begin() + std::ptrdiff_t(afterHeader));
+        Append(bytes, c.chunk);
+        bytes.insert(bytes.end(), good.begin() + std::ptrdiff_t(afterHeader), good.end());
+        std::vector<uint32_t> pixels(20 * 20);
+        ASSERT_EQ(gCPngIO::DecodeInto(bytes.data(), bytes.size(), pixels.data(), 20, 20),
+                  c.expected);
+        if (c.expected == eNoError) {
+            EXPECT_EQ(pixels, expected);
+        }
+    }
+}
+
 TEST(PngWrite, RefusedWritesAreReported) {
     CImage image(64, 64);
     std::mt19937 rng(9);

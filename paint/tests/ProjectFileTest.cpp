@@ -777,9 +777,12 @@ TEST_F(ProjectFile, DamagedFilesLeaveTheOpenPaintingUntouched) {
     turnsBigEndian.insert(turnsBigEndian.end(), good.begin() + long(versionAt), good.end());
     Bytes eightBytes = FourBytes(0x11223344u);
     eightBytes.insert(eightBytes.end(), 4, 0xEE);
-    CImage bKGDLayer(kW, kH);
-    Fill(bKGDLayer, 8);
-    const Words bKGDWords = WordsOf(&bKGDLayer);
+    CImage layer8(kW, kH);
+    Fill(layer8, 8);
+    const Words layer8Words = WordsOf(&layer8);
+    const auto loadsLayer8 = [&layer8Words](ProjectFile& t) {
+        EXPECT_TRUE(WordsOf(t.Canvas()->Layer(0)) == layer8Words);
+    };
 
     const std::vector<SCase> loading = {
         {"relief-NaN", replaced(Find(good, eRecLight1), Block(eRecLight1, FourBytes(nan))),
@@ -826,7 +829,15 @@ TEST_F(ProjectFile, DamagedFilesLeaveTheOpenPaintingUntouched) {
         {"layer-with-bKGD",
          replaced(layer0, Block(eRecLayer0, WithChunk(Png(kW, kH, 8), "bKGD", Bytes(6, 0)))),
          eNoError, "bKGD", "",
-         [&bKGDWords](ProjectFile& t) { EXPECT_TRUE(WordsOf(t.Canvas()->Layer(0)) == bKGDWords); }},
+         loadsLayer8},
+        // A layer's text is never read: a damaged compressed one (its
+        // checksum right) leaves the pixels to load.
+        {"layer-with-damaged-zTXt",
+         replaced(layer0, Block(eRecLayer0, WithChunk(Png(kW, kH, 8), "zTXt",
+                                                      {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0,
+                                                       0x12, 0x34, 0x56}))),
+         eNoError, "", "",
+         loadsLayer8},
     };
     cases.insert(cases.end(), loading.begin(), loading.end());
 
