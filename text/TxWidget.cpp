@@ -56,8 +56,8 @@ error CTxWidget::AdvanceFrame(int32_t, int32_t) {
 }
 
 error CTxWidget::SizeChanged() {
-    if (m_fSizingToText && m_pMask && m_pMask->GetWidth() == Width() &&
-        m_pMask->GetHeight() == Height()) {
+    if (m_fSizingToText && m_pImage && m_pImage->GetWidth() == Width() &&
+        m_pImage->GetHeight() == Height()) {
         // The widget took the size of the text just rendered: the mask is
         // kept as it is, only its effects follow.
         return AlphaChanged(0);
@@ -92,12 +92,12 @@ error CTxWidget::SetText(const gCString& text, int32_t resize, int32_t redraw) {
     if (!fresh || CopyText(fresh->m_sText, text) != eNoError) {
         return eOutOfMemory;
     }
-    if (!m_pMask) {
+    if (!m_pImage) {
         std::unique_ptr<CImage8> mask(new (std::nothrow) CImage8(4, 4));
         if (!mask || !mask->IsValid()) {
             return eOutOfMemory;
         }
-        HoldMask(mask.release());
+        HoldImage(mask.release());
     }
     m_pText.reset(fresh.release());
     return RenderUnlessHeld(resize, redraw);
@@ -107,7 +107,7 @@ error CTxWidget::SetText(CText* text, int32_t resize, int32_t redraw) {
     if (text != m_pText.get()) {
         m_pText.reset(text);
     }
-    if (!m_pMask) {
+    if (!m_pImage) {
         if (error e = CWidget::SetSize(4, 4, 0)) {
             return e;
         }
@@ -224,8 +224,8 @@ error CTxWidget::SetAspect(float aspect, int32_t resize, int32_t redraw) {
 
 error CTxWidget::RenderTurned(CImage8& turned) {
     const bool across = m_nOrientation == eTurnedLeft || m_nOrientation == eTurnedRight;
-    const int32_t maskWidth = m_pMask->GetWidth();
-    const int32_t maskHeight = m_pMask->GetHeight();
+    const int32_t maskWidth = m_pImage->GetWidth();
+    const int32_t maskHeight = m_pImage->GetHeight();
     if (error e =
             turned.SetSize(across ? maskHeight : maskWidth, across ? maskWidth : maskHeight)) {
         return e;
@@ -235,11 +235,11 @@ error CTxWidget::RenderTurned(CImage8& turned) {
     }
     const int32_t w = turned.GetWidth();
     const int32_t h = turned.GetHeight();
-    if (error e = m_pMask->SetSize(across ? h : w, across ? w : h)) {
+    if (error e = m_pImage->SetSize(across ? h : w, across ? w : h)) {
         return e;
     }
     CImNav8 from(&turned);
-    CImNav8 to(m_pMask.get());
+    CImNav8 to(m_pImage.get());
     if (!from.IsLocked() || !to.IsLocked()) {
         return eOutOfMemory;
     }
@@ -263,17 +263,17 @@ error CTxWidget::RenderTurned(CImage8& turned) {
 }
 
 error CTxWidget::RenderText(int32_t resize, int32_t redraw) {
-    if (m_fHoldRendering || !m_pText || !m_pMask || m_nOrientation > eTurnedRight) {
+    if (m_fHoldRendering || !m_pText || !m_pImage || m_nOrientation > eTurnedRight) {
         return eNoError;
     }
-    if (m_pMask->IsPooled() || m_pMask->IsCompressed()) {
+    if (m_pImage->IsPooled() || m_pImage->IsCompressed()) {
         // Drawn into: the mask must be a plain one of the widget's own.
         std::unique_ptr<CImage8> own(new (std::nothrow)
-                                         CImage8(m_pMask->GetWidth(), m_pMask->GetHeight()));
+                                         CImage8(m_pImage->GetWidth(), m_pImage->GetHeight()));
         if (!own || !own->IsValid()) {
             return eOutOfMemory;
         }
-        HoldMask(own.release());
+        HoldImage(own.release());
     }
     const uint32_t colour = m_ClientColour;
     m_Renderer.m_nColour = colour;
@@ -281,7 +281,7 @@ error CTxWidget::RenderText(int32_t resize, int32_t redraw) {
         (((colour >> 16) & 0xFFu) + ((colour >> 8) & 0xFFu) + (colour & 0xFFu)) / 3;
     m_Renderer.m_fInverseGamma = grey > 126 ? 1 : 0;
     if (m_nOrientation == eNormal) {
-        if (error e = m_Renderer.RenderText(m_pText->m_sText, m_pMask.get(), m_fAutoSizeImage)) {
+        if (error e = m_Renderer.RenderText(m_pText->m_sText, m_pImage.get(), m_fAutoSizeImage)) {
             return e;
         }
     } else {
@@ -291,7 +291,7 @@ error CTxWidget::RenderText(int32_t resize, int32_t redraw) {
         }
     }
     if (resize && m_fAutoSizeImage) {
-        if (m_pMask->GetWidth() == Width() && m_pMask->GetHeight() == Height()) {
+        if (m_pImage->GetWidth() == Width() && m_pImage->GetHeight() == Height()) {
             if (error e = AlphaChanged(redraw)) {
                 return e;
             }

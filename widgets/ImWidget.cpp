@@ -1,11 +1,10 @@
-// The image widget's picture: which image it holds, frames of a list,
-// sizes, cross-fades, and what its effects are told.
+// The image widget's picture: its size and contents, cross-fades, and what
+// its effects are told.
 
 #include "widgets/ImWidget.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "foundation/Rounding.h"
 #include "imaging/ImNav.h"
@@ -27,139 +26,7 @@ uint32_t LerpLevel(float t) {
     return uint32_t(RoundHalfAway(std::clamp(t * 255.0f, 0.0f, 255.0f)));
 }
 
-// A new image with a surface of that size, or null.
-std::unique_ptr<CImage> NewImage(int32_t width, int32_t height) {
-    std::unique_ptr<CImage> image(new (std::nothrow) CImage(width, height));
-    if (!image || !image->IsValid()) {
-        return nullptr;
-    }
-    return image;
-}
-
 } // namespace
-
-CImWidget::~CImWidget() {
-    // The image first: it may be a frame of the list, which deletes its
-    // frames with itself.
-    m_pImage.reset();
-    m_pImageList.reset();
-}
-
-void CImWidget::HoldImage(CImage* image) {
-    if (image != m_pImage.get()) {
-        m_pImage.reset(image);
-    }
-}
-
-error CImWidget::ShowNewImage(int32_t redraw) {
-    if (m_fVisible) {
-        if (error e = InvalidateClient(0)) {
-            return e;
-        }
-    }
-    return redraw ? PassRedraw() : eNoError;
-}
-
-// ---------------------------------------------------------------------------
-// Images and frames
-
-error CImWidget::ResizeAroundImage(int32_t redraw) {
-    if (!m_pImage) {
-        return eNoError;
-    }
-    return CWidget::SetSize(m_pImage->GetWidth(), m_pImage->GetHeight(), redraw);
-}
-
-error CImWidget::SetImage(CImage* image, int32_t resize, int32_t redraw) {
-    if (!image) {
-        return eBadParameter;
-    }
-    if (m_fStretchImageOnSet) {
-        return SetStretchedImage(image, redraw);
-    }
-    if (!HasPixels(image)) {
-        return eBadParameter;
-    }
-    HoldImage(image);
-    if (resize) {
-        return ResizeAroundImage(redraw);
-    }
-    return ShowNewImage(redraw);
-}
-
-error CImWidget::SetStretchedImage(CImage* image, int32_t redraw) {
-    // The given image goes once it is scaled, and on every way out before.
-    ImagePtr given(image == m_pImage.get() ? m_pImage.release() : image);
-    if (!HasPixels(given.get())) {
-        return eBadParameter;
-    }
-    HoldImage(nullptr);
-    std::unique_ptr<CImage> fresh = NewImage(Width(), Height());
-    if (!fresh) {
-        return eOutOfMemory;
-    }
-    {
-        CImNav dst(fresh.get());
-        CImNav src(given.get());
-        if (!dst.IsLocked() || !src.IsLocked()) {
-            return eOutOfMemory;
-        }
-        if (error e = CStretcher::StretchBlit(&dst, &src, 0)) {
-            return e;
-        }
-    }
-    m_pImage.reset(fresh.release());
-    given.reset();
-    return ShowNewImage(redraw);
-}
-
-error CImWidget::SetImageList(gCImageList* list) {
-    if (!list) {
-        return eBadParameter;
-    }
-    if (list == m_pImageList.get()) {
-        return eNoError;
-    }
-    // An image shown from a list that deletes its frames with itself goes
-    // with the list.
-    const gCImageList* old = m_pImageList.get();
-    bool dropImage = false;
-    if (old && old->IsExclusive() && !old->IsPooled() && m_pImage) {
-        const gCArray<CImage*>& frames = old->Images();
-        dropImage = std::find(frames.begin(), frames.end(), m_pImage.get()) != frames.end();
-    }
-    if (dropImage) {
-        (void)m_pImage.release(); // the list owns it
-    }
-    m_pImageList.reset(list);
-    m_nListIndex = 0;
-    return dropImage && m_fVisible ? InvalidateClient(0) : eNoError;
-}
-
-error CImWidget::SetImage(int32_t index, int32_t resize, int32_t redraw) {
-    if (!m_pImageList || index < 0 || index >= m_pImageList->GetCount()) {
-        return eBadParameter;
-    }
-    m_nImageIndex = index;
-    m_nListIndex = index;
-    return SetImage(m_pImageList->GetImage(index), resize, redraw);
-}
-
-error CImWidget::AdvanceFrame(int32_t resize, int32_t redraw) {
-    if (!m_pImageList || m_pImageList->GetCount() < 2) {
-        return eBadParameter;
-    }
-    const int32_t next = m_nListIndex + 1 < m_pImageList->GetCount() ? m_nListIndex + 1 : 0;
-    return SetImage(next, resize, redraw);
-}
-
-error CImWidget::CompressImage() {
-    return m_pImage && !m_pImage->IsCompressed() ? m_pImage->Compress() : eNoError;
-}
-
-error CImWidget::DecompressImage() {
-    return m_pImage && m_pImage->IsCompressed() ? m_pImage->Decompress() : eNoError;
-}
 
 // ---------------------------------------------------------------------------
 // Size and contents
@@ -173,25 +40,16 @@ error CImWidget::SetSize(int32_t width, int32_t height, int32_t redraw) {
 }
 
 error CImWidget::SizeChanged() {
-    const int32_t width = Width();
-    const int32_t height = Height();
-    if (width <= 0 || height <= 0) {
-        return eNoError;
-    }
-    if (m_pImage && m_pImage->GetWidth() == width && m_pImage->GetHeight() == height) {
+    if (ImageFitsWidget()) {
         return eNoError;
     }
     if (m_pImage && !m_pImage->IsPooled()) {
-        if (error e = m_pImage->SetSize(width, height)) {
+        if (error e = m_pImage->SetSize(Width(), Height())) {
             return e;
         }
-    } else {
+    } else if (error e = HoldNewImage(Width(), Height())) {
         // A shared image is let go, never resized under its other users.
-        std::unique_ptr<CImage> fresh = NewImage(width, height);
-        if (!fresh) {
-            return eOutOfMemory;
-        }
-        HoldImage(fresh.release());
+        return e;
     }
     return MakeContents();
 }
@@ -212,7 +70,7 @@ error CImWidget::MakeContents() {
 // Cross-fades
 
 error CImWidget::MakeImagePrivate() {
-    std::unique_ptr<CImage> copy = NewImage(m_pImage->GetWidth(), m_pImage->GetHeight());
+    std::unique_ptr<CImage> copy = NewPicture(m_pImage->GetWidth(), m_pImage->GetHeight());
     if (!copy) {
         return eOutOfMemory;
     }
@@ -276,13 +134,6 @@ error CImWidget::LerpImage(int32_t i, int32_t j, float t, int32_t updateEffects,
 
 // ---------------------------------------------------------------------------
 // Effects
-
-error CImWidget::AlphaChanged(int32_t redraw) {
-    if (error e = UpdateAllEffects()) {
-        return e;
-    }
-    return InvalidateTotal(redraw);
-}
 
 error CImWidget::EffectChanged(CWidgetEffectBase* effect, int32_t redraw) {
     if (!effect) {

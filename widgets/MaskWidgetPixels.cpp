@@ -12,13 +12,13 @@
 #include "widgets/detail/LevelBlend.h"
 
 gCRect CMaskWidget::MaskBounds() const {
-    if (!m_pMask) {
+    if (!m_pImage) {
         return gCRect();
     }
-    if (m_pMask->IsCompressed()) {
-        return gCRect(0, 0, m_pMask->GetRLE()->GetWidth(), m_pMask->GetRLE()->GetHeight());
+    if (m_pImage->IsCompressed()) {
+        return gCRect(0, 0, m_pImage->GetRLE()->GetWidth(), m_pImage->GetRLE()->GetHeight());
     }
-    return gCRect(0, 0, m_pMask->GetWidth(), m_pMask->GetHeight());
+    return gCRect(0, 0, m_pImage->GetWidth(), m_pImage->GetHeight());
 }
 
 template <class Row> error CMaskWidget::ForEachMaskRow(const gCRect& area, Row row) {
@@ -26,15 +26,15 @@ template <class Row> error CMaskWidget::ForEachMaskRow(const gCRect& area, Row r
     if (inside.IsEmpty()) {
         return eNoError;
     }
-    if (m_pMask->IsCompressed()) {
-        CRLE8& rle = *m_pMask->GetRLE();
+    if (m_pImage->IsCompressed()) {
+        CRLE8& rle = *m_pImage->GetRLE();
         for (int32_t y = inside.top; y < inside.bottom; ++y) {
             rle.StartRLE(inside.left, y);
             row(y, inside.left, inside.Width(), [&rle](int32_t) { return rle.NextRLE(); });
         }
         return eNoError;
     }
-    CImNav8 view(m_pMask.get(), &inside);
+    CImNav8 view(m_pImage.get(), &inside);
     if (!view.IsLocked()) {
         return eOutOfMemory;
     }
@@ -47,7 +47,7 @@ template <class Row> error CMaskWidget::ForEachMaskRow(const gCRect& area, Row r
 
 uint8_t CMaskWidget::CoverageAt(int32_t x, int32_t y) {
     uint8_t value = 0;
-    if (m_pMask) {
+    if (m_pImage) {
         (void)ForEachMaskRow(gCRect(x, y, x + 1, y + 1), // a failed lock reads 0
                              [&](int32_t, int32_t, int32_t, auto next) { value = next(0); });
     }
@@ -67,7 +67,7 @@ error CMaskWidget::RenderArea(const gCRect& area, CImage* target, uint32_t opaci
         view.Fill(uint32_t(m_ClientColour) | 0xFF000000u);
         return eNoError;
     }
-    if (!m_pMask) {
+    if (!m_pImage) {
         return CCoWidget::RenderArea(area, target, opacity);
     }
     const uint32_t colour = m_ClientColour;
@@ -122,7 +122,7 @@ int32_t CMaskWidget::OpaquePixel(gCPoint& local) {
     if (m_nOpaqueThreshold == 0) {
         return 1;
     }
-    if (!m_pMask) {
+    if (!m_pImage) {
         return 0;
     }
     return CoverageAt(local.x, local.y) >= m_nOpaqueThreshold ? 1 : 0;
@@ -145,7 +145,7 @@ error CMaskWidget::GetAlpha(CImage8* matte) {
         view.Fill(255);
         return eNoError;
     }
-    if (!m_pMask || !m_pMask->IsValid()) {
+    if (!m_pImage || !m_pImage->IsValid()) {
         return CCoWidget::GetAlpha(matte);
     }
     const gCRect inside =
@@ -169,7 +169,7 @@ error CMaskWidget::EffectChanged(CWidgetEffectBase* effect, int32_t redraw) {
     if (!effect) {
         return eBadParameter;
     }
-    if (m_pMask) {
+    if (m_pImage) {
         const gCRect bounds = MaskBounds();
         const int32_t width = bounds.Width();
         const int32_t height = bounds.Height();

@@ -127,12 +127,17 @@ TEST(ImWidget, StretchModeDeletesTheGivenImageOnEveryPath) {
     EXPECT_EQ(widget.SetImage(new CTrackedImage(&deaths), 0, 0), eBadParameter);
     EXPECT_EQ(deaths, 2);
 
+    // A scaled image that cannot be made leaves the one held before, drawn
+    // as it was.
+    const CImage* before = widget.Image();
+    const std::vector<uint32_t> shown = PixelsOf(*widget.Image());
     auto* packed = new CTrackedImage(&deaths, 64, 64); // zeros compress
     ASSERT_EQ(packed->Compress(), eNoError);
     ASSERT_TRUE(packed->IsCompressed());
     EXPECT_EQ(widget.SetImage(packed, 0, 0), eOutOfMemory); // cannot be viewed
     EXPECT_EQ(deaths, 3);
-    EXPECT_EQ(widget.Image(), nullptr);
+    ASSERT_EQ(widget.Image(), before);
+    EXPECT_EQ(PixelsOf(*widget.Image()), shown);
 
     CTrackedImage pooled(&deaths, 4, 4);
     pooled.SetPooled(1);
