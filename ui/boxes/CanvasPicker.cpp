@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int32_t kClickSound = 0;
-constexpr int32_t kOpenSound = 2;
-constexpr int32_t kCloseSound = 3;
 // The gap between each paper and the box's centre line.
 constexpr int32_t kGap = 10;
 
@@ -32,35 +29,6 @@ bool CCanvasPicker::IsDoubleClick(uint32_t then, uint32_t now) {
     return uint32_t(now - then) <= kDoubleClickMilliseconds;
 }
 
-void CCanvasPicker::PlaySound(int32_t sound) {
-    // A sound that cannot play is no reason to stop the box.
-    (void)SetUIData(eCmdPlaySound, this, sound);
-}
-
-error CCanvasPicker::Show(int32_t redraw) {
-    if (m_pRoot) {
-        return eNoError; // one modal entry, one sound
-    }
-    if (!m_pBackdrop) {
-        return eResourceNotFound;
-    }
-    CImWidget* root = nullptr;
-    if (const error e = PaperBox::AddOverBlur(m_pBackdrop, kRootID, root)) {
-        return e;
-    }
-    m_pRoot = root;
-    if (const error e = BuildShown()) {
-        RemoveTree();
-        return e;
-    }
-    PlaySound(kOpenSound);
-    if (redraw) {
-        // A failed redraw is shown by the backdrop and kept dirty.
-        (void)m_pRoot->PassRedraw();
-    }
-    return eNoError;
-}
-
 error CCanvasPicker::BuildShown() {
     for (const uint32_t id : {kOKID, kCancelID}) {
         CWidget* button = m_pRoot->FindByID(id);
@@ -74,22 +42,14 @@ error CCanvasPicker::BuildShown() {
     if (const error e = SetupPapers(m_pRoot->Width())) {
         return e;
     }
-    CWidget* holder = m_pRoot->FindByID(kColourHolderID);
-    m_pColour = holder ? dynamic_cast<CCoWidget*>(holder->Child(0)) : nullptr;
-    if (!m_pColour) {
-        return eResourceNotFound;
-    }
     uint32_t colour = 0;
     if (const int32_t e = GetBackboneData(eCmdCanvasSetting, this, ChannelValueOf(&colour))) {
         return error(e);
     }
-    (void)m_pColour->SetClientColour(colour, 0); // only marks areas
-    m_pColour->SetButtonDownL(ColourClick, this);
-    if (const error e = m_pBackdrop->DoModal(m_pRoot)) {
+    if (const error e = SetupSwatch(kColourHolderID, colour)) {
         return e;
     }
-    m_pRoot->SetKeyDown(&CCanvasPicker::RootKey, this);
-    return eNoError;
+    return BecomeModal(&CCanvasPicker::RootKey, this);
 }
 
 error CCanvasPicker::SetupPapers(int32_t width) {
@@ -120,15 +80,8 @@ error CCanvasPicker::SetupPapers(int32_t width) {
     return eNoError;
 }
 
-void CCanvasPicker::RemoveTree() {
-    // A child in the tree can always be removed.
-    (void)ShownTree::Remove(m_pBackdrop, m_pRoot);
-    ForgetWidgets();
-}
-
 void CCanvasPicker::ForgetWidgets() {
-    m_pRoot = nullptr;
-    m_pColour = nullptr;
+    CPaperChooser::ForgetWidgets();
     // A later tree may take the old one's addresses: its first click must
     // not make a double click with one on this tree.
     m_pLastOption = nullptr;
@@ -220,11 +173,10 @@ error CCanvasPicker::DentClick(void* user, CWidget* widget, CWidget*& target, gC
     // they are handled.
     const CAppServices* services = CAppServices::Get();
     const uint32_t pressed = services ? services->HandledButtonMilliseconds() : 0;
-    const bool quick =
-        pressed && picker->m_nLastPressed
-            ? IsDoubleClick(picker->m_nLastPressed, pressed)
-            : IsDoubleClick(ClickMilliseconds(picker->m_ClickTimer.m_nMicroseconds),
-                            ClickMilliseconds(gCClock::Microseconds()));
+    const bool quick = pressed && picker->m_nLastPressed
+                           ? IsDoubleClick(picker->m_nLastPressed, pressed)
+                           : IsDoubleClick(ClickMilliseconds(picker->m_ClickTimer.m_nMicroseconds),
+                                           ClickMilliseconds(gCClock::Microseconds()));
     if (widget == picker->m_pLastOption && quick) {
         // A paper missing from the tree stops the confirming, which says so.
         (void)PaperBox::Choose(picker->m_pRoot, kFirstPaperID, kPaperCount, widget);

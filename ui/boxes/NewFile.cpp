@@ -32,9 +32,6 @@ constexpr uint32_t kNewPaintingNameText = 0xB2D05E03;
 constexpr uint32_t kWindowSizeText = 0xB2D05E14;
 constexpr uint32_t kNoTracingText = 2092;
 constexpr uint32_t kTracingNotLoadedText = 0xB2D05E13;
-constexpr int32_t kClickSound = 0;
-constexpr int32_t kOpenSound = 2;
-constexpr int32_t kCloseSound = 3;
 // The size fields take at most this many characters.
 constexpr int32_t kFieldLength = 4;
 // The gap between a field and its label, and between the two size buttons
@@ -75,40 +72,10 @@ gCPoint CNewFile::FittedSize(int32_t width, int32_t height) {
                    RoundToInt32(float(height * scale), 1, kLargestSide));
 }
 
-void CNewFile::PlaySound(int32_t sound) {
-    // A sound that cannot play is no reason to stop the panel.
-    (void)SetUIData(eCmdPlaySound, this, sound);
-}
-
-error CNewFile::Show(int32_t redraw) {
-    if (m_pRoot) {
-        return eNoError; // one modal entry, one sound
-    }
-    if (!m_pBackdrop) {
-        return eResourceNotFound;
-    }
-    CImWidget* root = nullptr;
-    if (const error e = PaperBox::AddOverBlur(m_pBackdrop, kRootID, root)) {
-        return e;
-    }
-    m_pRoot = root;
-    ForgetTracing();
-    if (const error e = BuildShown()) {
-        RemoveTree();
-        return e;
-    }
-    PlaySound(kOpenSound);
-    if (redraw) {
-        // A failed redraw is shown by the backdrop and kept dirty.
-        (void)m_pRoot->PassRedraw();
-    }
-    return eNoError;
-}
-
 error CNewFile::HookButtons() {
     const int32_t halfWidth = m_pRoot->Width() / 2;
-    for (const uint32_t id : {kCreateID, kCancelID, kSizeToTracingID, kWindowSizeID,
-                              kTracingButtonID}) {
+    for (const uint32_t id :
+         {kCreateID, kCancelID, kSizeToTracingID, kWindowSizeID, kTracingButtonID}) {
         CWidget* button = m_pRoot->FindByID(id);
         if (!button) {
             return eResourceNotFound;
@@ -131,9 +98,8 @@ error CNewFile::HookButtons() {
             button->SetHeartbeat(&CNewFile::BigButtonHeart, this);
             button->SetButtonDownL(&CNewFile::BigButtonClick, this);
             // Either side of the centre, 20 apart; moving only marks areas.
-            (void)button->SetXPos(id == kSizeToTracingID ? halfWidth - button->Width() - kGap
-                                                         : halfWidth + kGap,
-                                  0);
+            (void)button->SetXPos(
+                id == kSizeToTracingID ? halfWidth - button->Width() - kGap : halfWidth + kGap, 0);
             break;
         }
     }
@@ -183,22 +149,18 @@ error CNewFile::SetupPapers() {
 }
 
 error CNewFile::BuildShown() {
+    ForgetTracing();
     const int32_t W = m_pRoot->Width();
     const int32_t H = m_pRoot->Height();
     if (const error e = HookButtons()) {
         return e;
     }
-    CWidget* holder = m_pRoot->FindByID(kColourHolderID);
-    m_pColour = holder ? dynamic_cast<CCoWidget*>(holder->Child(0)) : nullptr;
-    if (!m_pColour) {
-        return eResourceNotFound;
-    }
-    (void)m_pColour->SetClientColour(kDefaultColour, 0); // only marks areas
-    m_pColour->SetButtonDownL(ColourClick, this);
-    if (const error e = m_pBackdrop->DoModal(m_pRoot)) {
+    if (const error e = SetupSwatch(kColourHolderID, kDefaultColour)) {
         return e;
     }
-    m_pRoot->SetKeyDown(&CNewFile::RootKey, this);
+    if (const error e = BecomeModal(&CNewFile::RootKey, this)) {
+        return e;
+    }
     if (const error e = SetupField(kWidthFieldID, W, m_pWidthEdit)) {
         return e;
     }
@@ -224,16 +186,9 @@ error CNewFile::BuildShown() {
     return SetupPapers();
 }
 
-void CNewFile::RemoveTree() {
-    // A child in the tree can always be removed.
-    (void)ShownTree::Remove(m_pBackdrop, m_pRoot);
-    ForgetWidgets();
-}
-
 void CNewFile::ForgetWidgets() {
-    m_pRoot = nullptr;
+    CPaperChooser::ForgetWidgets();
     m_pWidthEdit = m_pHeightEdit = nullptr;
-    m_pColour = nullptr;
 }
 
 void CNewFile::ForgetTracing() {
@@ -256,8 +211,7 @@ error CNewFile::Hide(int32_t confirm, int32_t redraw) {
             !ReadSide(m_pHeightEdit, info.m_nHeight)) {
             return eBadParameter; // the panel stays as it was
         }
-        info.m_nCanvasSetting = m_pColour ? uint32_t(m_pColour->GetClientColour())
-                                          : kDefaultColour;
+        info.m_nCanvasSetting = m_pColour ? uint32_t(m_pColour->GetClientColour()) : kDefaultColour;
         if (m_pTracingRef) {
             info.m_TracingPath = m_pTracingRef->FileReference();
         }
@@ -452,8 +406,8 @@ error CNewFile::TextEditKey(void* user, CWidget* widget, CWidget*& target, uint3
         (void)panel->m_pRoot->SetFocus(0); // only marks areas
     } else if (key == kKeyCodeTab) {
         target = field;
-        CTxEdWidget* other = field == panel->m_pWidthEdit ? panel->m_pHeightEdit
-                                                          : panel->m_pWidthEdit;
+        CTxEdWidget* other =
+            field == panel->m_pWidthEdit ? panel->m_pHeightEdit : panel->m_pWidthEdit;
         if (other) {
             (void)other->SetFocus(0);
         }

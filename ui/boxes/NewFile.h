@@ -13,15 +13,13 @@
 #include "FileIO/gCFRef.h"
 #include "foundation/Error.h"
 #include "foundation/Geometry.h"
-#include "foundation/gCCmdTarget.h"
-#include "ui/boxes/PaperBox.h"
+#include "ui/boxes/PaperChooser.h"
 
-class CCoWidget;
 class CSMKBackdrop;
 class CTxEdWidget;
 class CWidget;
 
-class CNewFile : public gCCmdTarget {
+class CNewFile : public CPaperChooser {
 public:
     static constexpr uint32_t kRootID = 2000;
     static constexpr uint32_t kCreateID = 2031;
@@ -36,25 +34,19 @@ public:
     static constexpr uint32_t kTracingButtonID = 2090;
     static constexpr uint32_t kTracingNameID = 2092;
     static constexpr uint32_t kFirstPaperID = 2070;
-    static constexpr int32_t kPaperCount = 4;
     // A fresh painting's paper colour.
     static constexpr uint32_t kDefaultColour = 0xFFFFFFFA;
     // Every side of a painting lies within these.
     static constexpr int32_t kSmallestSide = 100;
     static constexpr int32_t kLargestSide = 5000;
 
-    explicit CNewFile(CSMKBackdrop* backdrop) : m_pBackdrop(backdrop) {}
+    explicit CNewFile(CSMKBackdrop* backdrop) : CPaperChooser(backdrop, kRootID) {}
     ~CNewFile() override;
-    CNewFile(const CNewFile&) = delete;
-    CNewFile& operator=(const CNewFile&) = delete;
 
-    // Builds the tree anew over the blurred window: the fields hold the
-    // window's size (the width field has the keys), paper 0 is chosen, the
-    // colour is the default and no tracing image is chosen; modal, with the
-    // opening sound. Asked again while shown it does nothing. 23 without
-    // the tree or memory, 21 for a missing widget; a failed showing leaves
-    // no tree behind and the modal stack as it was.
-    error Show(int32_t redraw);
+    // Show builds the tree with the window's size in the fields (the width
+    // field has the keys), paper 0 chosen, the default colour and no
+    // tracing image chosen.
+
     // Closes; with confirm, first reads the sizes (6, the panel staying as
     // it was, when a field holds no whole number; each side is brought into
     // 100..5000) and afterwards asks the backbone for the new painting.
@@ -78,10 +70,6 @@ public:
     static error RootKey(void* user, CWidget* widget, CWidget*& target, uint32_t key);
     static error TextEditKey(void* user, CWidget* widget, CWidget*& target, uint32_t key);
     static error BigButtonHeart(void* user, CWidget* widget);
-    // Shared with the canvas picker.
-    static constexpr CWidget::PointProc ColourClick = &PaperBox::ColourClick;
-    static constexpr CWidget::HeartbeatProc ButtonHeart = &PaperBox::ButtonHeart;
-    static constexpr CWidget::HeartbeatProc DentHeart = &PaperBox::DentHeart;
 
     // A side typed in a field, brought into the painting's range.
     static int32_t ClampedSide(int32_t side);
@@ -89,34 +77,26 @@ public:
     // proportions (halves rounded away from zero); each side at least 1.
     static gCPoint FittedSize(int32_t width, int32_t height);
 
-    CWidget* Root() const { return m_pRoot; }
     CTxEdWidget* WidthField() const { return m_pWidthEdit; }
     CTxEdWidget* HeightField() const { return m_pHeightEdit; }
-    CCoWidget* Swatch() const { return m_pColour; }
     const gCFRef* TracingRef() const { return m_pTracingRef.get(); }
     int32_t TracingWidth() const { return m_nTracingWidth; }
     int32_t TracingHeight() const { return m_nTracingHeight; }
 
 private:
-    error BuildShown();
+    error BuildShown() override;
+    void ForgetWidgets() override;
     error HookButtons();
     error SetupField(uint32_t id, int32_t value, CTxEdWidget*& field);
     error PlaceSizeLabel(uint32_t id, CTxEdWidget* field, int32_t value);
     error SetupPapers();
-    void RemoveTree();
-    // The shown tree's widgets forgotten once it is gone.
-    void ForgetWidgets();
     void ForgetTracing();
-    void PlaySound(int32_t sound);
     // Both fields set to the size, the height's with a redraw.
     void SetFields(int32_t width, int32_t height);
     int32_t ChosenPaper() const;
 
-    CSMKBackdrop* m_pBackdrop; // not owned
-    CWidget* m_pRoot = nullptr; // the backdrop's while shown
     CTxEdWidget* m_pWidthEdit = nullptr;
     CTxEdWidget* m_pHeightEdit = nullptr;
-    CCoWidget* m_pColour = nullptr;
     std::unique_ptr<gCFRef> m_pTracingRef;
     int32_t m_nTracingWidth = -1;
     int32_t m_nTracingHeight = -1;

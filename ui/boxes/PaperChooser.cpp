@@ -1,0 +1,68 @@
+#include "ui/boxes/PaperChooser.h"
+
+#include "foundation/MessageIds.h"
+#include "ui/SMKBackdrop.h"
+#include "ui/boxes/ShownTree.h"
+#include "widgets/CoWidget.h"
+#include "widgets/ImWidget.h"
+
+CPaperChooser::~CPaperChooser() = default;
+
+void CPaperChooser::PlaySound(int32_t sound) {
+    // A sound that cannot play is no reason to stop the box.
+    (void)SetUIData(eCmdPlaySound, this, sound);
+}
+
+error CPaperChooser::Show(int32_t redraw) {
+    if (m_pRoot) {
+        return eNoError; // one modal entry, one sound
+    }
+    if (!m_pBackdrop) {
+        return eResourceNotFound;
+    }
+    CImWidget* root = nullptr;
+    if (const error e = PaperBox::AddOverBlur(m_pBackdrop, m_nRootID, root)) {
+        return e;
+    }
+    m_pRoot = root;
+    if (const error e = BuildShown()) {
+        RemoveTree();
+        return e;
+    }
+    PlaySound(kOpenSound);
+    if (redraw) {
+        // A failed redraw is shown by the backdrop and kept dirty.
+        (void)m_pRoot->PassRedraw();
+    }
+    return eNoError;
+}
+
+void CPaperChooser::ForgetWidgets() {
+    m_pRoot = nullptr;
+    m_pColour = nullptr;
+}
+
+void CPaperChooser::RemoveTree() {
+    // A child in the tree can always be removed.
+    (void)ShownTree::Remove(m_pBackdrop, m_pRoot);
+    ForgetWidgets();
+}
+
+error CPaperChooser::SetupSwatch(uint32_t holderId, uint32_t colour) {
+    CWidget* holder = m_pRoot->FindByID(holderId);
+    m_pColour = holder ? dynamic_cast<CCoWidget*>(holder->Child(0)) : nullptr;
+    if (!m_pColour) {
+        return eResourceNotFound;
+    }
+    (void)m_pColour->SetClientColour(colour, 0); // only marks areas
+    m_pColour->SetButtonDownL(ColourClick, this);
+    return eNoError;
+}
+
+error CPaperChooser::BecomeModal(CWidget::KeyProc key, void* user) {
+    if (const error e = m_pBackdrop->DoModal(m_pRoot)) {
+        return e;
+    }
+    m_pRoot->SetKeyDown(key, user);
+    return eNoError;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What the new-painting panel and the canvas picker share as boxes: the
+// window's backdrop, a tree built anew over the blurred window on every
+// showing and taken out whole on every closing (a showing that fails
+// part-way leaves no tree behind and the modal stack as it was), its paper
+// colour swatch, and the box sounds. Each box fills its own tree.
+
+#include <cstdint>
+
+#include "foundation/Error.h"
+#include "foundation/gCCmdTarget.h"
+#include "ui/boxes/PaperBox.h"
+#include "widgets/Widget.h"
+
+class CCoWidget;
+class CSMKBackdrop;
+
+class CPaperChooser : public gCCmdTarget {
+public:
+    ~CPaperChooser() override;
+    CPaperChooser(const CPaperChooser&) = delete;
+    CPaperChooser& operator=(const CPaperChooser&) = delete;
+
+    // Adds the tree over the blurred window and has the box fill it; modal,
+    // with the opening sound. Asked again while shown it does nothing. 23
+    // without the tree or memory, 21 for a missing widget, or what the
+    // filling answered, the tree then taken out again.
+    error Show(int32_t redraw);
+
+    // Both boxes offer the four papers, their options numbered in order.
+    static constexpr int32_t kPaperCount = 4;
+
+    // The heartbeats and the swatch's press, shared by both boxes.
+    static constexpr CWidget::PointProc ColourClick = &PaperBox::ColourClick;
+    static constexpr CWidget::HeartbeatProc ButtonHeart = &PaperBox::ButtonHeart;
+    static constexpr CWidget::HeartbeatProc DentHeart = &PaperBox::DentHeart;
+
+    CWidget* Root() const { return m_pRoot; }
+    CCoWidget* Swatch() const { return m_pColour; }
+
+protected:
+    static constexpr int32_t kClickSound = 0;
+    static constexpr int32_t kOpenSound = 2;
+    static constexpr int32_t kCloseSound = 3;
+
+    CPaperChooser(CSMKBackdrop* backdrop, uint32_t rootId)
+        : m_pBackdrop(backdrop), m_nRootID(rootId) {}
+
+    // Fills the tree just added (m_pRoot); non-zero stops the showing.
+    virtual error BuildShown() = 0;
+    // The shown tree's widgets forgotten once it is gone; a box that keeps
+    // more of them forgets those too.
+    virtual void ForgetWidgets();
+    // The tree taken out whole, its widgets forgotten.
+    void RemoveTree();
+    // The swatch (the first child of the holder) in colour, its press the
+    // colour chooser's. 21 without it.
+    error SetupSwatch(uint32_t holderId, uint32_t colour);
+    // The root on top of the modal stack, its keys to key with user.
+    error BecomeModal(CWidget::KeyProc key, void* user);
+    void PlaySound(int32_t sound);
+
+    CSMKBackdrop* m_pBackdrop;  // not owned
+    CWidget* m_pRoot = nullptr; // the backdrop's while shown
+    CCoWidget* m_pColour = nullptr;
+
+private:
+    uint32_t m_nRootID;
+};
