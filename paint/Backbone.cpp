@@ -4,9 +4,9 @@
 
 #include "foundation/AppServices.h"
 #include "foundation/ErrorReport.h"
-#include "paint/PaintTool.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/relight/StandardRenderer.h"
+#include "paint/strokes/PaintTool.h"
 
 namespace {
 

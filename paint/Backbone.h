@@ -13,9 +13,9 @@
 #include "foundation/gCArray.h"
 #include "foundation/gCCmdTarget.h"
 #include "imaging/Pixel.h"
-#include "paint/MAPIManager.h"
-#include "paint/PrintManager.h"
 #include "paint/ToolId.h"
+#include "paint/print/MAPIManager.h"
+#include "paint/print/PrintManager.h"
 #include "paint/project/ProjectInfo.h"
 #include "paint/undo/UndoManager.h"
 

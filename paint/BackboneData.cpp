@@ -6,9 +6,9 @@
 #include "foundation/Input.h"
 #include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
-#include "paint/PaintTool.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/relight/Renderer.h"
+#include "paint/strokes/PaintTool.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The airbrush: it names itself and paints nothing. A stroke with it
 // still runs the stroke engine, so its stroke number grows.
 
-#include "paint/PaintTool.h"
+#include "paint/strokes/PaintTool.h"
 
 class CAirbrush : public CPaintTool {
 public:

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "imaging/Pixel.h"
-#include "paint/PaintTool.h"
+#include "paint/strokes/PaintTool.h"
 #include "tools/detail/StrokeTiles.h"
 #include "tools/detail/WrittenRows.h"
 

@@ -1,7 +1,7 @@
 #include "paint/canvas/Canvas.h"
 
 #include "paint/Backbone.h"
-#include "paint/ToolBase.h"
+#include "paint/sweep/ToolBase.h"
 
 CCanvas::CCanvas() : m_pBackbone(CSMKBackbone::Registered()) {
     if (s_pSecondEngineCreator) {

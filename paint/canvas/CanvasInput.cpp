@@ -13,10 +13,10 @@
 #include "foundation/Rounding.h"
 #include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
-#include "paint/PaintTool.h"
 #include "paint/Pressure.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/canvas/detail/CanvasInputSupport.h"
+#include "paint/strokes/PaintTool.h"
 #include "widgets/Backdrop.h"
 #include "widgets/Widget.h"
 

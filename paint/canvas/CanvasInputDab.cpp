@@ -7,9 +7,9 @@
 #include "foundation/Input.h"
 #include "imaging/ImNav.h"
 #include "imaging/Stretcher.h"
-#include "paint/PaintTool.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/canvas/detail/CanvasInputSupport.h"
+#include "paint/strokes/PaintTool.h"
 #include "widgets/Widget.h"
 
 error CCanvas::AutoStroke(gCPoint& from, gCPoint& to) {

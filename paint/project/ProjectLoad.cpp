@@ -14,10 +14,10 @@
 #include "foundation/MessageIds.h"
 #include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
-#include "paint/PaintTool.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/canvas/CanvasLayers.h"
 #include "paint/project/ProjectFile.h"
+#include "paint/strokes/PaintTool.h"
 
 error CSMKBackbone::LoadProject(CProjectInfo* info) {
     if (!info) {

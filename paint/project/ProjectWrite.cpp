@@ -21,10 +21,10 @@
 #include "imaging/ImNav.h"
 #include "imaging/PngIO.h"
 #include "paint/Backbone.h"
-#include "paint/PaintTool.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/detail/Workers.h"
 #include "paint/project/ProjectFile.h"
+#include "paint/strokes/PaintTool.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/Input.h"
 #include "paint/ChannelValue.h"
-#include "paint/PaintTool.h"
+#include "paint/strokes/PaintTool.h"
 #include "testsupport/foundation/FakeAppServices.h"
 #include "testsupport/foundation/RecordingModule.h"
 #include "testsupport/paint/SpyBackbone.h"

@@ -2,7 +2,7 @@
 // changes it (scripted, and the real argument vector through a stub
 // zenity). That it holds for the next print is a print's test.
 
-#include "paint/PrintManager.h"
+#include "paint/print/PrintManager.h"
 #include "paint/tests/PrintStubs.h"
 #include "testsupport/FileIO/ScriptedDialog.h"
 #include "testsupport/foundation/FakeAppServices.h"

@@ -9,7 +9,7 @@
 #include "imaging/Image.h"
 #include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
-#include "paint/PaintTool.h"
+#include "paint/strokes/PaintTool.h"
 #include "testsupport/FileIO/TempVolume.h"
 
 namespace {

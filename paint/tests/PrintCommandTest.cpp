@@ -12,7 +12,7 @@
 #include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
 #include "paint/canvas/Canvas.h"
-#include "paint/detail/PrintPage.h"
+#include "paint/print/detail/PrintPage.h"
 #include "paint/tests/PrintStubs.h"
 #include "testsupport/foundation/ChildProcess.h"
 #include "testsupport/foundation/FakeAppServices.h"

@@ -11,8 +11,8 @@
 #include "imaging/ImNav.h"
 #include "imaging/Image.h"
 #include "imaging/ImageIO.h"
-#include "paint/PrintManager.h"
-#include "paint/detail/PrintPage.h"
+#include "paint/print/PrintManager.h"
+#include "paint/print/detail/PrintPage.h"
 #include "paint/tests/PrintStubs.h"
 
 // fontconfig, which cairo asks for the title's font, keeps its parsed

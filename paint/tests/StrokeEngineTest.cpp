@@ -11,10 +11,10 @@
 
 #include "foundation/Input.h"
 #include "imaging/Image.h"
-#include "paint/SharpTurn.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/project/ProjectInfo.h"
 #include "paint/relight/Renderer.h"
+#include "paint/strokes/SharpTurn.h"
 #include "testsupport/foundation/FailingMemory.h"
 #include "testsupport/foundation/FakeAppServices.h"
 #include "testsupport/foundation/FakeClock.h"

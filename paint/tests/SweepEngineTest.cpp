@@ -12,9 +12,9 @@
 #include "foundation/Input.h"
 #include "foundation/MessageIds.h"
 #include "paint/ChannelValue.h"
-#include "paint/ToolBase.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/project/ProjectInfo.h"
+#include "paint/sweep/ToolBase.h"
 #include "testsupport/foundation/FakeClock.h"
 #include "testsupport/paint/RecordingEngine.h"
 

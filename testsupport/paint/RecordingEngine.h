@@ -11,7 +11,7 @@
 
 #include "foundation/Error.h"
 #include "foundation/Geometry.h"
-#include "paint/ToolBase.h"
+#include "paint/sweep/ToolBase.h"
 #include "testsupport/foundation/FakeClock.h"
 
 class CRecordingEngine : public CToolBase {

@@ -10,8 +10,8 @@
 
 #include "foundation/Error.h"
 #include "foundation/Geometry.h"
-#include "paint/PaintTool.h"
 #include "paint/ToolId.h"
+#include "paint/strokes/PaintTool.h"
 
 class CRecordingTool : public CPaintTool {
 public:

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "paint/PaintTool.h"
 #include "paint/ToolId.h"
+#include "paint/strokes/PaintTool.h"
 #include "testsupport/paint/SpyCall.h"
 
 class CSpyTool : public CPaintTool {

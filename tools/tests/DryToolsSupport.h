@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "paint/PaintTool.h"
 #include "paint/canvas/Canvas.h"
+#include "paint/strokes/PaintTool.h"
 #include "testsupport/paint/StrokeCanvas.h"
 #include "tools/dry/Chalk.h"
 #include "tools/dry/Crayon.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "foundation/Error.h"
-#include "paint/PaintTool.h"
 #include "paint/ToolId.h"
+#include "paint/strokes/PaintTool.h"
 #include "testsupport/paint/StrokeRecipes.h"
 
 namespace stroketest {

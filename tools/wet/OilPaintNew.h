@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "paint/ToolBase.h"
+#include "paint/sweep/ToolBase.h"
 
 class COilPaintNew : public CToolBase {
 public:

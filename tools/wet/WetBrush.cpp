@@ -5,8 +5,8 @@
 
 #include "imaging/ImNav.h"
 #include "paint/Pressure.h"
-#include "paint/SharpTurn.h"
 #include "paint/canvas/Canvas.h"
+#include "paint/strokes/SharpTurn.h"
 #include "tools/detail/ToolRounding.h"
 #include "tools/wet/detail/WetMath.h"
 

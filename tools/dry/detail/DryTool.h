@@ -13,10 +13,10 @@
 #include "foundation/Error.h"
 #include "foundation/Geometry.h"
 #include "imaging/ImNav.h"
-#include "paint/PaintTool.h"
 #include "paint/Pressure.h"
-#include "paint/SharpTurn.h"
 #include "paint/canvas/Canvas.h"
+#include "paint/strokes/PaintTool.h"
+#include "paint/strokes/SharpTurn.h"
 #include "tools/PaintingTool.h"
 #include "tools/dry/detail/DryMath.h"
 

@@ -4,8 +4,8 @@
 
 #include "foundation/Rounding.h"
 #include "imaging/ImNav.h"
-#include "paint/PaintTool.h"
 #include "paint/canvas/Canvas.h"
+#include "paint/strokes/PaintTool.h"
 
 namespace ribbon {
 

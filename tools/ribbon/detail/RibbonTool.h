@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "foundation/Geometry.h"
-#include "paint/PaintTool.h"
-#include "paint/SharpTurn.h"
 #include "paint/canvas/Canvas.h"
+#include "paint/strokes/PaintTool.h"
+#include "paint/strokes/SharpTurn.h"
 #include "tools/ribbon/detail/RibbonGeometry.h"
 #include "tools/ribbon/detail/StampWalk.h"
 

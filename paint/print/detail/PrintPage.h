@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/Error.h"
-#include "paint/PrintManager.h"
+#include "paint/print/PrintManager.h"
 
 class CImage;
 

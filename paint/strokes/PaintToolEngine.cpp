@@ -8,10 +8,10 @@
 #include "foundation/Clock.h"
 #include "foundation/Input.h"
 #include "foundation/Rounding.h"
-#include "paint/PaintTool.h"
-#include "paint/SharpTurn.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/relight/Renderer.h"
+#include "paint/strokes/PaintTool.h"
+#include "paint/strokes/SharpTurn.h"
 
 namespace {
 

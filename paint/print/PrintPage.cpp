@@ -11,7 +11,7 @@
 
 #include "imaging/ImNav.h"
 #include "imaging/Image.h"
-#include "paint/detail/PrintPage.h"
+#include "paint/print/detail/PrintPage.h"
 
 void (*g_pPrintPageHook)(cairo_t* cr) = nullptr;
 

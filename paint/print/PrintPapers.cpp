@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "FileIO/gCFileDlg.h"
-#include "paint/PrintManager.h"
+#include "paint/print/PrintManager.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "foundation/Rounding.h"
 #include "imaging/ImNav.h"
-#include "paint/ToolBase.h"
 #include "paint/canvas/Canvas.h"
-#include "paint/detail/QuadScanner.h"
+#include "paint/sweep/ToolBase.h"
+#include "paint/sweep/detail/QuadScanner.h"
 
 using quaddetail::CQuadScanner;
 

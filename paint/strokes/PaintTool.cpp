@@ -1,4 +1,4 @@
-#include "paint/PaintTool.h"
+#include "paint/strokes/PaintTool.h"
 
 #include <cmath>
 

@@ -21,7 +21,7 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/Utf8.h"
 #include "imaging/Image.h"
-#include "paint/detail/PrintPage.h"
+#include "paint/print/detail/PrintPage.h"
 
 namespace {
 

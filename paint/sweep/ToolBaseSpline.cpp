@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "paint/ToolBase.h"
+#include "paint/sweep/ToolBase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The second engine's data channel, input filter and stroke calls.
 
-#include "paint/ToolBase.h"
+#include "paint/sweep/ToolBase.h"
 
 #include <cmath>
 #include <cstdint>

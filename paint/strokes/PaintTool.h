@@ -142,7 +142,7 @@ public:
 
     // Whether the turn from step a to step b is a corner: the two
     // normalised steps (a zero one stays zero) turn sharply, a sum of
-    // exactly kSharpTurnSum going on (paint/SharpTurn.h).
+    // exactly kSharpTurnSum going on (paint/strokes/SharpTurn.h).
     static bool IsCorner(float ax, float ay, float bx, float by);
     // The uniform Catmull-Rom curve through p1 (t = 0) and p2 (t = 1).
     static float DoSpline(float p0, float p1, float p2, float p3, float t);

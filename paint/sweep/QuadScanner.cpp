@@ -1,7 +1,7 @@
 // The second stroke engine's quad scan: rows to spans with (u, v), spans to
 // runs with their coverage.
 
-#include "paint/detail/QuadScanner.h"
+#include "paint/sweep/detail/QuadScanner.h"
 
 #include <algorithm>
 #include <cmath>
