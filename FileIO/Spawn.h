@@ -30,5 +30,8 @@ int gSpawnAndCaptureAll(const std::vector<std::string>& argv,
                         std::string& errors, void (*pump)());
 
 // Starts a program detached from this process (its own session, reaped by
-// the system) and does not wait for it. False when it could not start.
+// the system) and does not wait for it to finish: it is watched for at most
+// a second, so that a program that fails at once is told apart. False when
+// it could not start, or ended with a non-zero status or a signal within
+// that second; true when it ended successfully or still runs.
 bool gSpawnDetached(const std::vector<std::string>& argv);

@@ -42,6 +42,7 @@ constexpr uint32_t kKeyCodePageUp = uint32_t(-250);
 constexpr uint32_t kKeyCodePageDown = uint32_t(-249);
 // F1..F12 are -248..-237.
 constexpr uint32_t kKeyCodeF1 = uint32_t(-248);
+constexpr uint32_t kKeyCodeF4 = uint32_t(-245);
 constexpr uint32_t kKeyCodeF7 = uint32_t(-242);
 constexpr uint32_t kKeyCodeF8 = uint32_t(-241);
 constexpr uint32_t kKeyCodeF11 = uint32_t(-238);

@@ -125,8 +125,9 @@ public:
     // Once a dialog (a dialog program or a message box) has ended: the main
     // window is raised and takes the keyboard focus back.
     static void DialogEnded();
-    // Whether a record is the quit key, Ctrl+Q: the application menu's
-    // Quit, taken before the window sees the key.
+    // Whether a record is one of the quit keys, Ctrl+Q (the application
+    // menu's Quit) or Alt+F4 (the window's Close): taken before the window
+    // sees the key, so that no box, picker or menu holds them.
     static bool IsQuitKey(const CInputEvent& e);
 
 protected:

@@ -92,11 +92,21 @@ int StartVideo(const std::string& program) {
 } // namespace
 
 bool CAppMac::IsQuitKey(const CInputEvent& e) {
+    if (e.kind != EInputKind::eKeyDown) {
+        return false;
+    }
     // Ctrl+Q, the application menu's Quit; with Shift, Alt or Super it is
     // another key.
-    constexpr uint32_t kOthers = kModShift | kModOption | kModControl;
-    return e.kind == EInputKind::eKeyDown && e.key == 'q' && (e.modifiers & kModCommand) &&
-           !(e.modifiers & kOthers);
+    if (e.key == 'q') {
+        constexpr uint32_t kOthers = kModShift | kModOption | kModControl;
+        return (e.modifiers & kModCommand) && !(e.modifiers & kOthers);
+    }
+    // Alt+F4, the window's Close; with Ctrl or Super it is another key.
+    if (e.key == kKeyCodeF4) {
+        constexpr uint32_t kOthers = kModCommand | kModControl;
+        return (e.modifiers & kModOption) && !(e.modifiers & kOthers);
+    }
+    return false;
 }
 
 void CAppMac::DialogEnded() {

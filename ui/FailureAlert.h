@@ -12,14 +12,20 @@
 #include "foundation/Utf8.h"
 #include "ui/InterfaceText.h"
 
-inline void ShowFailure(int32_t code, uint32_t textID, const gCFRef* file) {
+// The failure with the place it tried (a path or an address) on a line of
+// its own; nothing is added for an empty place.
+inline void ShowFailureAt(int32_t code, uint32_t textID, const std::string& place) {
     std::string detail = gStringToUtf8(InterfaceText(textID));
-    const std::string path = file ? file->PosixPath() : std::string();
-    if (!path.empty()) {
+    if (!place.empty()) {
         detail.push_back('\n');
-        detail.append(path);
+        detail.append(place);
     }
     (void)ReportError(code, detail.c_str()); // answered once the alert is gone
+}
+
+// The failure with the file's path, when there is a file.
+inline void ShowFailure(int32_t code, uint32_t textID, const gCFRef* file) {
+    ShowFailureAt(code, textID, file ? file->PosixPath() : std::string());
 }
 
 // A dialog program that could not be run at all has shown its own alert.

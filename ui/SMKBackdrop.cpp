@@ -51,7 +51,6 @@ constexpr uint32_t kSettingsValueText = 0xB2D05E10;
 // Key codes the shortcuts read besides foundation/Input.h's: Ctrl-letters
 // arrive as their control codes, Return also as the toolkit's second code.
 constexpr uint32_t kKeyCodeReturn2 = 136;
-constexpr uint32_t kKeyCodeF4 = uint32_t(-245);
 constexpr uint32_t CtrlKey(char letter) {
     return uint32_t(letter - 'A' + 1);
 }

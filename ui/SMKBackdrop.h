@@ -114,8 +114,8 @@ public:
     // --- Help, the welcome box, the canvas colour and the pan controls
     // (SMKBackdropHelp.cpp).
     // Opens the manual beside the program with the desktop's handler; when
-    // it cannot, one alert with the manual's failure text (its answer
-    // would always be 0, so there is none).
+    // it cannot, one alert with the manual's failure text and its path (its
+    // answer would always be 0, so there is none).
     virtual void ShowHelp();
     // Shows the welcome box again; 0.
     error ShowWelcome();

@@ -6,13 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "FileIO/gCFRelative.h"
-#include "FileIO/gCFileIO.h"
-#include "foundation/ErrorReport.h"
 #include "foundation/MessageIds.h"
-#include "foundation/Utf8.h"
-#include "ui/InterfaceText.h"
-#include "ui/Links.h"
+#include "ui/LinkOpening.h"
 #include "ui/SMKBackdrop.h"
 #include "ui/boxes/AboutBox.h"
 #include "ui/boxes/CanvasPicker.h"
@@ -24,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kManualFailedText = 0xB2D05E0A;
 constexpr uint32_t kPanControlsID = 2500;
 constexpr uint32_t kPanHintID = 2502;
 constexpr uint32_t kPanCancelID = 2503;
@@ -34,15 +28,7 @@ constexpr uint32_t kChooserColourIDs[] = {2320, 2321, 2322, 2323, 2341};
 } // namespace
 
 void CSMKBackdrop::ShowHelp() {
-    gCString relative;
-    if (relative.CopyString(Links::kManualRelative) == eNoError) {
-        gCFRelative manual(relative);
-        if (gCFileIO::OSExecute(manual) == eNoError) {
-            return;
-        }
-    }
-    // The alert is answered before the program goes on; its answer is 0.
-    (void)ReportError(eFileNotFound, gStringToUtf8(InterfaceText(kManualFailedText)).c_str());
+    Links::OpenManual(); // a failure is shown there, once
 }
 
 error CSMKBackdrop::ShowWelcome() {

@@ -6,8 +6,11 @@
 
 #include "FileIO/VolumeTable.h"
 #include "FileIO/gCFileDlg.h"
+#include "foundation/Input.h"
 #include "foundation/MessageIds.h"
 #include "foundation/Utf8.h"
+#include "platform/AppMac.h"
+#include "platform/InputEvent.h"
 #include "platform/tests/SDLEvents.h"
 #include "testsupport/platform/HeadlessWindow.h"
 
@@ -166,6 +169,42 @@ TEST_F(EventLoop, AFileDialogsPumpRepaintsDropsInputAndKeepsTheQuit) {
     app.PumpMessage();
     EXPECT_EQ(app.IsAppClosing(), 1);
     EXPECT_EQ(CAppBase::m_pMainWnd, nullptr);
+}
+
+// The quit keys the loop takes before the window: Ctrl+Q and Alt+F4, each
+// with its own modifier (Shift is allowed beside Alt); any other key, a
+// release, or either with another modifier reaches the window.
+TEST(QuitKeys, CtrlQAndAltF4AreTakenBeforeTheWindow) {
+    const struct {
+        const char* name;
+        EInputKind kind;
+        uint32_t key;
+        uint32_t modifiers;
+        bool quits;
+    } kCases[] = {
+        {"Ctrl+Q", EInputKind::eKeyDown, 'q', kModCommand, true},
+        {"Ctrl+Q with Caps Lock", EInputKind::eKeyDown, 'q', kModCommand | kModCapsLock, true},
+        {"Alt+F4", EInputKind::eKeyDown, kKeyCodeF4, kModOption, true},
+        {"Shift+Alt+F4", EInputKind::eKeyDown, kKeyCodeF4, kModOption | kModShift, true},
+        {"q", EInputKind::eKeyDown, 'q', 0, false},
+        {"Shift+Ctrl+Q", EInputKind::eKeyDown, 'q', kModCommand | kModShift, false},
+        {"Ctrl+Alt+Q", EInputKind::eKeyDown, 'q', kModCommand | kModOption, false},
+        {"Alt+Q", EInputKind::eKeyDown, 'q', kModOption, false},
+        {"F4", EInputKind::eKeyDown, kKeyCodeF4, 0, false},
+        {"Ctrl+Alt+F4", EInputKind::eKeyDown, kKeyCodeF4, kModOption | kModCommand, false},
+        {"Super+Alt+F4", EInputKind::eKeyDown, kKeyCodeF4, kModOption | kModControl, false},
+        {"Ctrl+F4", EInputKind::eKeyDown, kKeyCodeF4, kModCommand, false},
+        {"Alt+F1", EInputKind::eKeyDown, kKeyCodeF1, kModOption, false},
+        {"Alt+F4 released", EInputKind::eKeyUp, kKeyCodeF4, kModOption, false},
+        {"Ctrl+Q released", EInputKind::eKeyUp, 'q', kModCommand, false},
+    };
+    for (const auto& c : kCases) {
+        CInputEvent e;
+        e.kind = c.kind;
+        e.key = c.key;
+        e.modifiers = c.modifiers;
+        EXPECT_EQ(CAppMac::IsQuitKey(e), c.quits) << c.name;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "ui/boxes/LinkBox.h"
 
-#include "FileIO/gCFileIO.h"
 #include "foundation/MessageIds.h"
+#include "ui/LinkOpening.h"
 #include "ui/Links.h"
 #include "ui/boxes/ShownTree.h"
 #include "ui/panels/PanelHighlight.h"
@@ -108,8 +108,9 @@ error CLinkBox::WebClick(void* user, CWidget* button, CWidget*& target, gCPoint&
         return eNoError; // released elsewhere: the box stays
     }
     const bool web = uint32_t(button->GetResID()) == box->m_Ids.m_nWebLink;
-    // A link that cannot be opened closes the box all the same.
-    (void)gCFileIO::URLExecute(web ? Links::WebLink() : Links::PaymentLink());
+    // A link that cannot be opened is shown once there and closes the box
+    // all the same.
+    Links::OpenAddress(web ? Links::WebLink() : Links::PaymentLink());
     return box->Hide(1);
 }
 

@@ -47,7 +47,8 @@ public:
     static error RootKey(void* user, CWidget* widget, CWidget*& target, uint32_t key);
     static error RootClick(void* user, CWidget* widget, CWidget*& target, gCPoint& point);
     // Tracks the press; released on the button, opens its link (a link
-    // that cannot be opened is not reported) and closes the box.
+    // that cannot be opened is shown once, with its address) and closes
+    // the box.
     static error WebClick(void* user, CWidget* button, CWidget*& target, gCPoint& point);
     // The payment link's highlight.
     static error LinkButtonHeart(void* user, CWidget* button);

@@ -60,7 +60,7 @@ const SBoxCase kBoxes[] = {
 };
 
 class LinkBoxTest : public BoxFixture {
-protected:
+public: // the tables of cases drive the fixture too
     void SetUp() override {
         BoxFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
@@ -74,6 +74,14 @@ protected:
         EXPECT_EQ(box->Show(0), eNoError);
         m_UI.m_Calls.clear();
         return box;
+    }
+    // The box shown and its web or payment link clicked: the box closes.
+    void ClickLink(const SBoxCase& c, bool payment) {
+        CLinkBox* box = Shown(c);
+        const CLinkBox::SIds& ids = box->Ids();
+        CWidget* link = box->Root()->FindByID(payment ? ids.m_nPaymentLink : ids.m_nWebLink);
+        ASSERT_EQ(Click(link), eNoError);
+        ExpectClosed(box);
     }
     void ExpectClosed(CLinkBox* box) {
         EXPECT_EQ(box->Root(), nullptr);
@@ -323,8 +331,8 @@ TEST_F(LinkBoxTest, TheAboutCommandShowsTheAboutBox) {
 }
 
 // Help: the command and both keys open the manual beside the program; a
-// missing manual is one alert with the manual's text, and the command
-// still answers 0.
+// missing manual is one alert with the manual's text and path, and the
+// command still answers 0.
 TEST_F(LinkBoxTest, HelpOpensTheManualOrSaysOnceThatItCannot) {
     gCCmdTarget::SetUIModule(&m_Backdrop);
     const std::string manual = m_Program.m_Folder + "/Resources/Manual/index.html";
@@ -344,7 +352,60 @@ TEST_F(LinkBoxTest, HelpOpensTheManualOrSaysOnceThatItCannot) {
     EXPECT_EQ(m_Backdrop.ProcessData(eCmdShowHelp, nullptr, 0, 1), 0);
     EXPECT_TRUE(m_aLaunched.empty());
     ASSERT_EQ(m_Services.m_Alerts.size(), 1u);
-    EXPECT_NE(m_Services.m_Alerts[0].text.find(U(InterfaceText(0xB2D05E0A))), std::string::npos);
+    EXPECT_NE(m_Services.m_Alerts[0].text.find(U(InterfaceText(0xB2D05E0A)) + "\n" + manual),
+              std::string::npos)
+        << "the manual's path on a line of its own";
+}
+
+// An opener that cannot be started (missing, or ending unsuccessfully at
+// once), from a box's link, the help command or a help key: one alert
+// each, the manual's text with the address tried on a line of its own; a
+// box closes all the same.
+TEST_F(LinkBoxTest, AFailedLaunchIsShownOnceWithTheAddressTried) {
+    gCFileIO::SetLauncher([this](const std::vector<std::string>& argv) {
+        m_aLaunched.push_back(argv);
+        return false;
+    });
+    const std::string manual = m_Program.m_Folder + "/Resources/Manual/index.html";
+    const std::string web = Links::FileUrl(fs::path(manual));
+    struct SLaunch {
+        std::string name;
+        std::function<void(LinkBoxTest&)> launch;
+        std::string address;
+    };
+    std::vector<SLaunch> launches;
+    for (const SBoxCase& c : kBoxes) {
+        for (const bool payment : {false, true}) {
+            launches.push_back({std::string(c.name) + (payment ? " payment link" : " web link"),
+                                [&c, payment](LinkBoxTest& t) { t.ClickLink(c, payment); },
+                                payment ? web + Links::kSupportSection : web});
+        }
+    }
+    launches.push_back({"help command",
+                        [](LinkBoxTest& t) {
+                            EXPECT_EQ(t.m_Backdrop.ProcessData(eCmdShowHelp, nullptr, 0, 1), 0);
+                        },
+                        manual});
+    for (const uint32_t key : {uint32_t('?'), kKeyCodeF1}) {
+        launches.push_back({key == '?' ? "?" : "F1",
+                            [key](LinkBoxTest& t) {
+                                CWidget* taken = nullptr;
+                                EXPECT_EQ(t.m_Backdrop.KeyDown(taken, key), eNoError);
+                            },
+                            manual});
+    }
+    const std::string text = U(InterfaceText(0xB2D05E0A));
+    for (const SLaunch& l : launches) {
+        SCOPED_TRACE(l.name);
+        m_aLaunched.clear();
+        m_Services.m_Alerts.clear();
+        l.launch(*this);
+        ASSERT_EQ(m_aLaunched.size(), 1u);
+        EXPECT_EQ(m_aLaunched[0], (std::vector<std::string>{"xdg-open", l.address}));
+        ASSERT_EQ(m_Services.m_Alerts.size(), 1u) << "shown once";
+        EXPECT_NE(m_Services.m_Alerts[0].text.find(text + "\n" + l.address), std::string::npos)
+            << m_Services.m_Alerts[0].text;
+    }
 }
 
 } // namespace

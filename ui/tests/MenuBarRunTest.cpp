@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FileIO/gCFileIO.h"
 #include "foundation/Input.h"
 #include "paint/Backbone.h"
 #include "platform/WindowBase.h"
@@ -199,6 +200,24 @@ TEST_F(MenuBarRun, OpeningADamagedFileIsShownOnce) {
     Choose(CMenuBar::eFileMenu, 1);
     EXPECT_EQ(dialog.requests.size(), 1u);
     EXPECT_EQ(program->m_aAlerts.size(), 1u);
+}
+
+// Help ▸ Help with no opener to start: one alert, naming the manual's path.
+TEST_F(MenuBarRun, HelpThatCannotBeOpenedIsShownOnceWithTheManualsPath) {
+    struct SNoOpener {
+        SNoOpener() {
+            gCFileIO::SetLauncher([](const std::vector<std::string>&) { return false; });
+        }
+        ~SNoOpener() { gCFileIO::SetLauncher(nullptr); }
+    } noOpener;
+    Choose(CMenuBar::eHelpMenu, 0);
+    ASSERT_EQ(program->m_aAlerts.size(), 1u);
+    const std::string manual =
+        fs::path(DAUBLIN_RESOURCE_DIR).parent_path().string() + "/Resources/Manual/index.html";
+    EXPECT_NE(program->m_aAlerts[0].find("\n" + manual), std::string::npos)
+        << program->m_aAlerts[0];
+    ASSERT_NE(CAppBase::m_pMainWnd, nullptr);
+    EXPECT_FALSE(Bar()->Menu(CMenuBar::eHelpMenu)->IsShown());
 }
 
 TEST_F(MenuBarRun, TheWindowButtonFollowsTheWindowsSize) {

@@ -8,14 +8,17 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FileIO/FileTypes.h"
@@ -35,9 +38,12 @@
 #include "testsupport/platform/InputScript.h"
 #include "ui/SMKApp.h"
 #include "ui/SMKBackdrop.h"
+#include "ui/boxes/AboutBox.h"
 #include "ui/boxes/CanvasPicker.h"
 #include "ui/boxes/NewFile.h"
 #include "ui/boxes/SavePrompt.h"
+#include "ui/boxes/WelcomeBox.h"
+#include "ui/menus/SMKMenu.h"
 #include "ui/panels/MenuBar.h"
 #include "ui/panels/NameBar.h"
 #include "ui/tests/ProgramRun.h"
@@ -232,6 +238,117 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuitWay,
                          ::testing::Values(EQuitWay::eCtrlQ, EQuitWay::eSuperQ, EQuitWay::eAltF4,
                                            EQuitWay::eCloseBox, EQuitWay::eDesktopQuit,
                                            EQuitWay::eSigterm, EQuitWay::eSigint));
+
+// The quit keys are taken before any box, picker or menu sees them: over
+// each, a modified painting raises the save prompt in front of it, the
+// keys again while the prompt is up do nothing more, and "don't save" ends
+// the program; an unmodified painting ends at once.
+struct SQuitOver {
+    const char* name;
+    std::function<void(CSMKBackdrop*)> show;
+};
+struct SQuitKey {
+    const char* name;
+    uint32_t key;
+    uint32_t modifiers;
+};
+const SQuitOver kQuitOvers[] = {
+    {"welcome box", [](CSMKBackdrop* b) { ASSERT_EQ(b->ShowWelcome(), eNoError); }},
+    {"about box", [](CSMKBackdrop* b) { ASSERT_EQ(b->ProcessData(eCmdShowAbout, b, 0, 1), 0); }},
+    {"canvas picker", [](CSMKBackdrop* b) { ASSERT_EQ(b->ShowCanvasPicker(), eNoError); }},
+    {"new-painting panel", [](CSMKBackdrop* b) { ASSERT_EQ(b->NewProject(), eNoError); }},
+    {"pan controls", [](CSMKBackdrop* b) { ASSERT_EQ(b->ShowPanControls(1), eNoError); }},
+    {"Help menu",
+     [](CSMKBackdrop* b) {
+         ASSERT_EQ(b->MenuBar()->Menu(CMenuBar::eHelpMenu)->Show(1), eNoError);
+     }},
+};
+const SQuitKey kQuitKeys[] = {
+    {"Ctrl+Q", 'q', kModCommand},
+    {"Alt+F4", kKeyCodeF4, kModOption},
+};
+
+class QuitKeyOver : public StartUpRun,
+                    public ::testing::WithParamInterface<std::tuple<size_t, size_t, bool>> {
+protected:
+    const SQuitOver& Over() const { return kQuitOvers[std::get<0>(GetParam())]; }
+    const SQuitKey& Quit() const { return kQuitKeys[std::get<1>(GetParam())]; }
+    bool Modified() const { return std::get<2>(GetParam()); }
+    void Press(const SQuitKey& k) { CInputScript(*program).Key(k.key, k.modifiers).Run(); }
+    // Whether what was shown is still up.
+    bool OverShown(CSMKBackdrop* b) const {
+        const std::string name = Over().name;
+        if (name == "welcome box") {
+            return b->WelcomeBox()->Root() != nullptr;
+        }
+        if (name == "about box") {
+            return b->AboutBox()->Root() != nullptr;
+        }
+        if (name == "canvas picker") {
+            return b->CanvasPicker()->Root() != nullptr;
+        }
+        if (name == "new-painting panel") {
+            return b->NewFile()->Root() != nullptr;
+        }
+        if (name == "pan controls") {
+            return b->PanControls()->Visible() != 0;
+        }
+        return b->MenuBar()->Menu(CMenuBar::eHelpMenu)->IsShown();
+    }
+};
+
+TEST_P(QuitKeyOver, QuitsThroughTheSavePromptWhateverIsUp) {
+    ASSERT_EQ(Start(), eNoError);
+    Focus();
+    CInputScript(*program).Run(); // what the window had waiting
+    CSMKBackdrop* backdrop = Backdrop();
+    ASSERT_NE(backdrop, nullptr);
+    Over().show(backdrop);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(OverShown(backdrop));
+    if (!Modified()) {
+        Press(Quit());
+        EXPECT_EQ(CAppBase::m_pMainWnd, nullptr) << Quit().name << " ends the program";
+        EXPECT_TRUE(program->m_aAlerts.empty());
+        return;
+    }
+    ASSERT_EQ(CSMKBackbone::Registered()->ProcessData(eCmdMarkModified, this, 0, 1), 0);
+    const int32_t modals = backdrop->ModalCount();
+    Press(Quit());
+    ASSERT_NE(CAppBase::m_pMainWnd, nullptr) << "the prompt asks first";
+    EXPECT_TRUE(backdrop->SavePrompt()->IsShown());
+    EXPECT_EQ(backdrop->TopModal(), backdrop->SavePrompt()->Root()) << "in front of it";
+    EXPECT_EQ(backdrop->ModalCount(), modals + 1);
+    EXPECT_TRUE(OverShown(backdrop)) << "what was up stays under the prompt";
+    // While the prompt is up the quit keys do nothing more.
+    for (const SQuitKey& again : kQuitKeys) {
+        SCOPED_TRACE(again.name);
+        Press(again);
+        ASSERT_NE(CAppBase::m_pMainWnd, nullptr);
+        EXPECT_TRUE(backdrop->SavePrompt()->IsShown());
+        EXPECT_EQ(backdrop->ModalCount(), modals + 1);
+    }
+    EXPECT_TRUE(program->m_aAlerts.empty());
+    CInputScript(*program).Key('n').Run();
+    EXPECT_EQ(CAppBase::m_pMainWnd, nullptr) << "don't save ends the program";
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overs, QuitKeyOver,
+    ::testing::Combine(::testing::Range(size_t(0), std::size(kQuitOvers)),
+                       ::testing::Range(size_t(0), std::size(kQuitKeys)), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<size_t, size_t, bool>>& info) {
+        std::string name = std::string(kQuitOvers[std::get<0>(info.param)].name) + "_" +
+                           kQuitKeys[std::get<1>(info.param)].name +
+                           (std::get<2>(info.param) ? "_modified" : "_unmodified");
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) {
+                c = '_';
+            }
+        }
+        return name;
+    });
 
 // Counts the preferences files put in place: the whole new file's hook
 // runs while its temporary lies beside the target.
