@@ -14,12 +14,14 @@
 #include "text/TextFontEngine.h"
 #include "text/TxWidget.h"
 #include "tools/RegisterPaintTools.h"
+#include "ui/FailureAlert.h"
 #include "ui/SMKBackdrop.h"
 
 namespace {
 
 constexpr uint32_t kNewProjectNameText = 0xB2D05E03;
 constexpr uint32_t kPromptFailedText = 0xB2D05E07;
+constexpr uint32_t kNotImportedText = 0xB2D05E42;
 constexpr int32_t kSmallestSide = 100;
 constexpr int32_t kLargestSide = 5000;
 
@@ -106,21 +108,14 @@ error CSMKApp::Initialize(const gCString& path) {
         m_pMainWnd->SetSysKeyOverride(1);
     }
 
-    bool loaded = false;
-    if (IsProjectPath(path)) {
-        const gCFRef file(Unquoted(path));
-        const error e = LoadStartProject(*shown, file);
-        if (!CWindowBase::m_pThis) {
-            return e != eNoError ? e : eCreateFailed; // the window went with the load
-        }
-        if (e != eNoError) {
-            // The painting that cannot be opened is named, and a new one
-            // takes its place. ReportError answers 0 once the alert is gone.
-            (void)ReportError(e, file.PosixPath().c_str());
-        }
-        loaded = e == eNoError;
+    // A start file that cannot be opened is named once the window is drawn
+    // whole, over the new painting that takes its place.
+    SStartFailure failure;
+    bool opened = false;
+    if (const error e = OpenStartFile(*shown, path, opened, failure); !CWindowBase::m_pThis) {
+        return e != eNoError ? e : eCreateFailed; // the window went with the load
     }
-    if (!loaded) {
+    if (!opened) {
         CProjectInfo info;
         const gCPoint size = NewProjectSize(shown->Width(), shown->Height());
         info.m_nWidth = size.x;
@@ -132,7 +127,58 @@ error CSMKApp::Initialize(const gCString& path) {
         (void)SetBackboneData(eCmdNewProject, this, ChannelValueOf(&info));
     }
     StartHeartbeat();
+    // The window is drawn whole, the painting, the panels and the whole
+    // name, before any alert about the start file stands over it (here, or
+    // the platform's for a file it could not find). A redraw that fails is
+    // shown by the backdrop and kept dirty.
+    (void)shown->InvalidateClient(0);
+    (void)shown->PassRedraw();
+    if (failure.code != eNoError) {
+        ShowStartFailure(failure);
+    }
     return eNoError;
+}
+
+error CSMKApp::OpenStartFile(CSMKBackdrop& backdrop, const gCString& path, bool& opened,
+                             SStartFailure& failure) {
+    opened = false;
+    const gCString stripped = Unquoted(path);
+    if (stripped.GetLength() == 0) {
+        return eNoError;
+    }
+    failure.file = gCFRef(stripped);
+    if (IsProjectPath(path)) {
+        const error e = LoadStartProject(backdrop, failure.file);
+        if (!CWindowBase::m_pThis) {
+            return e;
+        }
+        failure.code = e;
+        opened = e == eNoError;
+        return e;
+    }
+    // Any other file is taken for a picture, as an import takes it.
+    CSMKBackdrop::EImportStep failedAt = CSMKBackdrop::EImportStep::eRead;
+    const error e = backdrop.ImportPictureFile(failure.file, failedAt);
+    if (!CWindowBase::m_pThis) {
+        return e;
+    }
+    // A painting the backbone could not start it has shown itself; a
+    // picture that could not be placed leaves its new painting standing.
+    if (e != eNoError && failedAt != CSMKBackdrop::EImportStep::eMake) {
+        failure.code = e;
+        failure.textID = kNotImportedText;
+    }
+    opened = e == eNoError || failedAt == CSMKBackdrop::EImportStep::ePlace;
+    return e;
+}
+
+void CSMKApp::ShowStartFailure(const SStartFailure& failure) {
+    if (failure.textID != 0) {
+        ShowFailure(failure.code, failure.textID, &failure.file);
+        return;
+    }
+    // ReportError answers 0 once the alert is gone.
+    (void)ReportError(failure.code, failure.file.PosixPath().c_str());
 }
 
 error CSMKApp::LoadStartProject(CSMKBackdrop& backdrop, const gCFRef& file) {

@@ -1,17 +1,20 @@
 #pragma once
 // The application class: loads the main backdrop "Daublin", makes and
 // registers the backbone and the UI module, makes the one window around the
-// backdrop, opens the start document or starts a new painting (also after
-// an alert naming a start document that cannot be opened), and at quit time
+// backdrop, opens the start document (a painting, or a picture made into
+// one) or starts a new painting (also when the start document cannot be
+// opened: the window is drawn whole, then an alert names it), and at quit time
 // asks the save prompt when the painting is modified.
 
+#include <cstdint>
 #include <memory>
 
+#include "FileIO/gCFRef.h"
+#include "foundation/Error.h"
 #include "platform/App.h"
 
 class CSMKBackbone;
 class CSMKBackdrop;
-class gCFRef;
 
 class CSMKApp : public CApp {
 public:
@@ -38,6 +41,22 @@ public:
     static bool IsProjectPath(const gCString& path);
 
 protected:
+    // A start file that could not be opened: the code, the interface's
+    // text shown with it (0 for the code's message alone) and the file.
+    struct SStartFailure {
+        error code = eNoError;
+        uint32_t textID = 0;
+        gCFRef file;
+    };
+    // Opens the file named at start: a project (by its suffix) is loaded,
+    // any other file imported as a picture. opened tells whether a painting
+    // now stands; failure holds what is to be named once the window is
+    // drawn (nothing when the backbone has shown it). The open's code,
+    // which the caller needs only when the window went with it.
+    error OpenStartFile(CSMKBackdrop& backdrop, const gCString& path, bool& opened,
+                        SStartFailure& failure);
+    // The start file's failure, shown once.
+    void ShowStartFailure(const SStartFailure& failure);
     // Opens the painting named at start: 0, or the load's code (9 when
     // nothing loaded it), with the open painting left as it was.
     error LoadStartProject(CSMKBackdrop& backdrop, const gCFRef& file);

@@ -34,6 +34,7 @@ class CSavePrompt;
 class CTabletSource;
 class CTxWidget;
 class gCFile;
+class gCFRef;
 class gCStream;
 
 class CSMKBackdrop : public CBackdrop {
@@ -107,6 +108,18 @@ public:
     // names, named after the file and not modified; a failure is shown
     // once and answered with 0.
     virtual error ImportImage();
+    // Where turning a picture into a painting stopped: at the reading (the
+    // painting is as it was), at making the new painting (the backbone
+    // has shown why) or at placing the picture on it (the new painting
+    // stands, blank).
+    enum class EImportStep { eRead, eMake, ePlace };
+    // Makes a new painting of the BMP, JPEG or PNG picture in the file,
+    // fitted as ImportedSize says, named after the file and not modified,
+    // and draws the window: 0, or the failure's code (5 for a name without
+    // memory, 6 for a picture that cannot be read, whatever the reader's
+    // reason) with failedAt set. Nothing is shown: the import and the
+    // start-up each show it their way.
+    error ImportPictureFile(const gCFRef& file, EImportStep& failedAt);
     // Shows the canvas picker; its code (a failure goes to the caller to
     // be shown once), 0 without one.
     error ShowCanvasPicker();

@@ -154,7 +154,6 @@ gCPoint CSMKBackdrop::ImportedSize(int32_t width, int32_t height) {
 
 error CSMKBackdrop::ImportImage() {
     gCFRef file;
-    CImage picture(0);
     gCFTypeList types;
     bool stop = false;
     if (const error e = PromptWhenModified(*this, kImportAction, stop); stop) {
@@ -175,12 +174,25 @@ error CSMKBackdrop::ImportImage() {
         EndOpenAfterPrompt(1);
         return eNoError;
     }
+    EImportStep failedAt = EImportStep::eRead;
+    const error failed = ImportPictureFile(file, failedAt);
+    // Past the reading the old painting is gone: nothing to put back.
+    EndOpenAfterPrompt(failed != eNoError && failedAt == EImportStep::eRead ? 1 : 0);
+    // A painting that could not be started the backbone has shown itself.
+    if (failed != eNoError && failedAt != EImportStep::eMake) {
+        ShowFailure(failed, kNotImportedText, &file);
+    }
+    return eNoError;
+}
+
+error CSMKBackdrop::ImportPictureFile(const gCFRef& file, EImportStep& failedAt) {
+    failedAt = EImportStep::eRead;
+    CImage picture(0);
     // Whatever the reader's own reason, the painter is told the picture
     // could not be read.
-    if (gCImageIO::ReadImage(file, picture) != eNoError) {
-        EndOpenAfterPrompt(1);
-        ShowFailure(eFileReadWriteError, kNotImportedText, &file);
-        return eNoError;
+    gCFRef source(file); // the reader may fill in the file's own reference
+    if (gCImageIO::ReadImage(source, picture) != eNoError) {
+        return eFileReadWriteError;
     }
 
     CProjectInfo project;
@@ -189,9 +201,7 @@ error CSMKBackdrop::ImportImage() {
     project.m_nHeight = size.y;
     if (project.m_Name.CopyStringFromBuffer(file.FileName().GetBuffer(),
                                             file.FileName().GetLength()) != eNoError) {
-        EndOpenAfterPrompt(1);
-        ShowFailure(eOutOfMemory, kNotImportedText, &file);
-        return eNoError;
+        return eOutOfMemory;
     }
     project.m_nModified = 0;
     project.m_nPaperTexture = 0;
@@ -213,16 +223,9 @@ error CSMKBackdrop::ImportImage() {
     if (CWindowBase::m_pThis) {
         SetRedrawPrevented(prevented);
     }
-    // Past the dialog and the reading the old painting is gone: nothing to
-    // put back.
-    EndOpenAfterPrompt(0);
     if (failed != 0) {
-        // A painting that could not be started the backbone has shown
-        // itself; a picture that could not be placed or lit is shown here.
-        if (made == 0) {
-            ShowFailure(failed, kNotImportedText, &file);
-        }
-        return eNoError;
+        failedAt = made != 0 ? EImportStep::eMake : EImportStep::ePlace;
+        return error(failed);
     }
     if (CWindowBase::m_pThis) {
         (void)PassRedraw(); // a failed redraw is shown by the backdrop and kept dirty

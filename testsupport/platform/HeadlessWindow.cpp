@@ -108,6 +108,11 @@ void HeadlessWindow::SetBackPixel(int32_t x, int32_t y, uint32_t pixel) {
     pixels[y * buffer->GetWidth() + x] = pixel;
 }
 
+gCPoint HeadlessWindow::ScreenSize() const {
+    SDL_Surface* surface = Main() ? SDL_GetWindowSurface(Main()->GetSDLWindow()) : nullptr;
+    return surface ? gCPoint(surface->w, surface->h) : gCPoint(0, 0);
+}
+
 uint32_t HeadlessWindow::ScreenPixel(int32_t x, int32_t y) const {
     SDL_Surface* surface = SDL_GetWindowSurface(Main()->GetSDLWindow());
     if (!surface || surface->format->BytesPerPixel != 4) {

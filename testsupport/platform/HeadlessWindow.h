@@ -49,6 +49,9 @@ protected:
     void SetBackPixel(int32_t x, int32_t y, uint32_t pixel);
     // The window's pixel as 0xRRGGBB, as it is on the screen.
     uint32_t ScreenPixel(int32_t x, int32_t y) const;
+    // The size of what the window shows on the screen, which can lag
+    // behind its client size; (0, 0) without one.
+    gCPoint ScreenSize() const;
 
     static CScreenMeasures FakeScreen() { return s_Screen; }
     static inline CScreenMeasures s_Screen;

@@ -3,8 +3,10 @@
 // scripted file dialog, the alerts recorded): the save prompt's cycle for
 // each of the three actions and each answer, what an open brings to the
 // screen and how a refused one is shown, a dropped file, the pictures an
-// import takes (and the sizes it makes of large ones), and the new-painting
-// panel after the prompt.
+// import takes (and the sizes it makes of large ones), the new-painting
+// panel after the prompt, and a file named at start: a picture made into
+// the painting, a file that cannot be opened named over the window drawn
+// whole.
 
 #include <gtest/gtest.h>
 
@@ -31,8 +33,10 @@
 #include "paint/project/ProjectInfo.h"
 #include "platform/InputEvent.h"
 #include "testsupport/FileIO/ScriptedDialog.h"
+#include "text/TxWidget.h"
 #include "ui/boxes/NewFile.h"
 #include "ui/boxes/SavePrompt.h"
+#include "ui/panels/NameBar.h"
 #include "ui/tests/ProgramRun.h"
 
 namespace {
@@ -133,6 +137,17 @@ protected:
     }
     // The alerts' texts: the code's message, then the detail.
     std::vector<std::string> Alerts() const { return program->m_aAlerts; }
+    // The window as it is on the screen, row by row; empty without one.
+    std::vector<uint32_t> Screen() const {
+        std::vector<uint32_t> out;
+        const gCPoint size = ScreenSize();
+        for (int32_t y = 0; y < size.y; ++y) {
+            for (int32_t x = 0; x < size.x; ++x) {
+                out.push_back(ScreenPixel(x, y));
+            }
+        }
+        return out;
+    }
 };
 
 // Each action behind the prompt, with each answer: what is asked, what is
@@ -575,6 +590,121 @@ TEST_F(OpenRun, NewShowsThePanelAfterThePromptWhenModified) {
     EXPECT_EQ(Backdrop()->RestoreModified(), 0);
     EXPECT_EQ(Name(), "Harbour");
     EXPECT_TRUE(Alerts().empty());
+}
+
+// A picture named at start (as the desktop's "open with" names it) becomes
+// the painting as an import makes it: fitted into 5000 x 5000, named after
+// the file, unmodified, shown on the canvas and in the name bar.
+TEST_F(OpenRun, APictureNamedAtStartBecomesThePainting) {
+    const struct {
+        const char* file;
+        uint32_t type;
+        int32_t width, height;
+        const char* painting;
+    } kCases[] = {
+        {"photo.png", ePNGFile, 300, 200, "300 x 200"},
+        {"photo.jpg", eJPEGFile, 300, 200, "300 x 200"},
+        {"photo.bmp", eBMPFile, 300, 200, "300 x 200"},
+        {"strip.png", ePNGFile, 5200, 260, "5000 x 250"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        TearDown();
+        SetUp();
+        Picture(c.file, c.width, c.height, c.type);
+        const std::string path = Path(c.file);
+        const char* args[] = {path.c_str()};
+        program->OpenDocuments(1, args);
+        ASSERT_EQ(program->m_nStartupState, 2) << "the program runs";
+        EXPECT_TRUE(Alerts().empty());
+        const std::string stem = fs::path(c.file).stem().string();
+        EXPECT_EQ(Name(), stem);
+        EXPECT_EQ(SizeOf(), c.painting);
+        EXPECT_EQ(CanvasSize(), c.painting);
+        EXPECT_EQ(Modified(), 0);
+        EXPECT_EQ(Backbone()->ProjectInfo().m_File.Volume().GetLength(), 0) << "no file";
+        EXPECT_EQ(gStringToUtf8(Backdrop()->NameBar()->NameText()->String()), stem + ".ptg");
+        // The picture's left colour at the painting's left, its right
+        // colour at the right, where the window shows both.
+        const std::vector<uint32_t> shot = Shown();
+        const gCRect r = Backdrop()->CanvasWidget()->Rect();
+        if (r.left < 0 || r.right > Backdrop()->Width()) {
+            continue;
+        }
+        const int32_t y = (r.top + r.bottom) / 2;
+        const uint32_t left = At(shot, gCPoint(r.left + 2, y));
+        const uint32_t right = At(shot, gCPoint(r.right - 3, y));
+        EXPECT_GT((left >> 16) & 0xFF, (left & 0xFF) + 64) << std::hex << left;
+        EXPECT_GT(right & 0xFF, ((right >> 16) & 0xFF) + 64) << std::hex << right;
+    }
+}
+
+// A start file that cannot be opened (a picture that cannot be read, a
+// damaged painting, a file that is not there) is named in one alert with its path, and a new
+// painting takes its place. When the alert comes the window is drawn whole:
+// the screen then is the screen once the alert is gone.
+TEST_F(OpenRun, AStartFileThatCannotBeOpenedIsNamedOverTheWholeWindow) {
+    const std::string readWrite =
+        "An error occurred on attempting to read/write data from/to a file stream.";
+    enum EBytes { eHalfAPicture, eGiven, eNoFile };
+    const struct {
+        const char* file;
+        EBytes kind;
+        const char* bytes;
+        const char* reason; // null: the import's alert
+    } kCases[] = {
+        {"cut.png", eHalfAPicture, "", nullptr},
+        {"empty.png", eGiven, "", nullptr},
+        {"words.jpg", eGiven, "these are words, not a picture", nullptr},
+        {"damaged.ptg", eGiven, "these are words, not a painting",
+         "The file being accessed is invalid."},
+        {"missing.ptg", eNoFile, "", "A file could not be located."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        TearDown();
+        SetUp();
+        if (c.kind == eGiven) {
+            Write(c.file, c.bytes);
+        } else if (c.kind == eHalfAPicture) {
+            Picture(c.file, 300, 200, ePNGFile);
+            const Bytes whole = Read(c.file);
+            Write(c.file, whole.substr(0, whole.size() / 2));
+        }
+        std::vector<uint32_t> atAlert;
+        program->m_OnAlert = [&]() { atAlert = Screen(); };
+        const std::string path = Path(c.file);
+        const char* args[] = {path.c_str()};
+        program->OpenDocuments(1, args);
+        program->m_OnAlert = nullptr;
+        ASSERT_EQ(program->m_nStartupState, 2) << "the program runs";
+        const std::string expected = c.reason
+                                         ? c.reason + std::string("\n") + path
+                                         : readWrite + "\n" + WithPath(kNotImportedText, c.file);
+        EXPECT_EQ(Alerts(), std::vector<std::string>{expected});
+        EXPECT_EQ(Name(), TableText(0xB2D05E03));
+        const gCPoint size = CSMKApp::NewProjectSize(Backdrop()->Width(), Backdrop()->Height());
+        EXPECT_EQ(SizeOf(), std::to_string(size.x) + " x " + std::to_string(size.y));
+        EXPECT_EQ(Modified(), 0);
+        // The drawn cursor stands aside while an alert is up; without it
+        // the screen is compared.
+        Backdrop()->HideCursor();
+        ASSERT_EQ(Backdrop()->PassRedraw(), eNoError);
+        const std::vector<uint32_t> after = Screen();
+        Backdrop()->ShowCursor();
+        if (atAlert.size() == after.size()) {
+            size_t differing = 0;
+            for (size_t i = 0; i < after.size(); ++i) {
+                differing += atAlert[i] != after[i] ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0u) << "pixels of the window not yet drawn at the alert";
+        } else {
+            ADD_FAILURE() << "no window at the alert, or none after it";
+        }
+        program->DoSystemQuit();
+        EXPECT_EQ(CAppBase::m_pMainWnd, nullptr) << "an unmodified painting quits silently";
+        EXPECT_EQ(Alerts().size(), 1u);
+    }
 }
 
 } // namespace

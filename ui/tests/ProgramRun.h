@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ public:
     void ShowAlert(std::string_view, std::string_view text) override {
         m_aAlerts.emplace_back(text);
         m_aWindowAtAlert.push_back(CAppBase::m_pMainWnd != nullptr);
+        if (m_OnAlert) {
+            m_OnAlert();
+        }
     }
     error SetCurrentUserString(const gCString& section, const gCString& key,
                                const gCString& value) override {
@@ -59,6 +63,8 @@ public:
     std::vector<std::string> m_aAlerts;
     // Whether the window was still there when each alert came.
     std::vector<bool> m_aWindowAtAlert;
+    // Run as each alert comes, while it stands over the window.
+    std::function<void()> m_OnAlert;
     error m_nSettingsAnswer = eNotImplemented;
     using CSMKApp::m_nStartupState;
 };

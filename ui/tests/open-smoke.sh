@@ -9,7 +9,12 @@
 # n, and a cancelled dialog leave the painting, still modified: Ctrl+Q
 # raises the save prompt, Escape closes it. o, n, and a text file named
 # b.ptg: one "Error." alert, which Return dismisses, the painting as it
-# was. Ctrl+Q and n end the program with status 0. The shots are kept in
+# was. Ctrl+Q and n end the program with status 0. Then the program is
+# started with a file, as the desktop's "open with" starts it: a.ptg opens,
+# and a click on the cap slides the name bar out with its name; a PNG and
+# a JPEG of 400 x 300 named a become the painting, named as a.ptg was; the first
+# half of the PNG brings the import's alert naming it, then a new painting;
+# b.ptg brings its alert over the window drawn whole. The shots are kept in
 # <shots folder> (open-*.png); the preferences folder is a temporary one
 # holding an empty preferences file, so no welcome box shows.
 #
@@ -195,4 +200,113 @@ key n
 ended "$pid" "Ctrl+Q and n to end the program"
 pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+# The program started with a file, as the desktop's "open with" starts it.
+start_with() {
+  PATH="$work/bin:$PATH" "$program" "$1" 2>"$work/stderr" &
+  pid=$!
+  await "a visible window titled Daublin, started with $1" find_window '^Daublin$'
+  wid=$found
+  timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+}
+# Ctrl+Q on the unmodified painting ends the program at once, status 0.
+quit_unmodified() {
+  key ctrl+q
+  ended "$pid" "Ctrl+Q to end the program started with $1"
+  pid=""
+  [ "$status" -eq 0 ] || fail "the program started with $1 ended with status $status"
+}
+# Whether the pixel at ($2, $3) of shot $1 is the picture's red, or blue.
+is_red() {
+  local r g b
+  read -r r g b < <(pixel "$@")
+  [ "$r" -gt 140 ] && [ "$b" -lt 90 ]
+}
+is_blue() {
+  local r g b
+  read -r r g b < <(pixel "$@")
+  [ "$b" -gt 140 ] && [ "$r" -lt 90 ]
+}
+# The name bar's rows at the window's top left.
+bar_rows=600x36+0+12
+same_name_as() { [ "$(differing "$1" "$2" "$bar_rows")" = 0 ]; }
+# Light text pixels (grey above 70 %) in the bar's rows.
+text_out() {
+  [ "$(convert "$shots/$1.png" -crop "$bar_rows" +repage -colorspace gray -threshold 70% \
+    -format '%[fx:round(mean*w*h)]' info:)" -gt 50 ]
+}
+
+# a.ptg, saved above, opens at start; a click on the name bar's cap slides
+# the bar out with "a.ptg" (open-start-ptg), and the quit keeps it out for
+# the runs below.
+start_with "$work/a.ptg"
+await "a.ptg opened at start (see $shots/open-start-ptg-in.png)" \
+  settled open-start-ptg-in canvas_shown open-start-ptg-in
+timeout 60 xdotool mousemove --sync 16 30 click 1 || fail "waited 60 s to click the name bar's cap"
+await "a click on the cap to slide the name bar out (see $shots/open-start-ptg.png)" \
+  settled open-start-ptg text_out open-start-ptg
+quit_unmodified a.ptg
+
+# A picture of 400 x 300, red on the left, blue on the right, named a.png:
+# it becomes a painting of its size centred, (440, 362) to (839, 661),
+# named "a.ptg" in the name bar as a.ptg was; then a JPEG of it, a.jpg, the
+# same.
+convert -size 200x300 xc:'#c02010' -size 200x300 xc:'#1030c0' +append "$work/a.png" ||
+  fail "convert could not make a.png"
+convert "$work/a.png" -quality 95 "$work/a.jpg" || fail "convert could not make a.jpg"
+picture_shown() {
+  is_red "$1" 442 512 && is_blue "$1" 837 512 && is_red "$1" 442 363 && is_blue "$1" 837 660 &&
+    is_dark "$1" 439 512 && is_dark "$1" 840 512 && is_dark "$1" 640 361 && is_dark "$1" 640 662 &&
+    same_name_as "$1" open-start-ptg
+}
+for picture in a.png a.jpg; do
+  start_with "$work/$picture"
+  await "$picture as the painting, its name in the bar (see $shots/open-start-${picture/./-}.png)" \
+    settled "open-start-${picture/./-}" picture_shown "open-start-${picture/./-}"
+  any_alert && fail "an alert came with $picture"
+  [ -s "$work/stderr" ] && fail "$picture said something on stderr"
+  quit_unmodified "$picture"
+done
+
+# The first half of a.png: the import's alert names it, and a new painting
+# (as at the first start) stands behind it once Return dismisses it.
+head -c "$(($(stat -c %s "$work/a.png") / 2))" "$work/a.png" >"$work/cut.png"
+start_with "$work/cut.png"
+await "the alert for cut.png" any_alert
+await "the alert for cut.png drawn (see $shots/open-cut-alert.png)" \
+  settled open-cut-alert alert_drawn open-cut-alert
+grep -qF "The picture could not be read." "$work/stderr" || fail "no import alert for cut.png"
+grep -qxF "$work/cut.png" "$work/stderr" || fail "the alert did not name cut.png"
+timeout 60 xdotool windowfocus --sync "$alert" || fail "waited 60 s for the alert to take the focus"
+xdotool key Return
+await "Return to dismiss the alert for cut.png" alert_gone
+await "a new painting after cut.png (see $shots/open-cut-after.png)" \
+  settled open-cut-after canvas_shown open-cut-after
+any_alert && fail "a second alert came for cut.png"
+quit_unmodified cut.png
+
+# The damaged b.ptg: when its alert comes the window behind it is drawn
+# whole, the canvas, the panels and the whole name "Untitled.ptg": outside
+# the alert's rectangle the screen is the one after the alert.
+start_with "$work/b.ptg"
+await "the alert for b.ptg at start" any_alert
+await "the alert for b.ptg at start drawn (see $shots/open-damaged-alert.png)" \
+  settled open-damaged-alert alert_drawn open-damaged-alert
+eval "$(xdotool getwindowgeometry --shell "$alert")"
+# Besides the alert, the chosen tool's button in the brush picker: its glow
+# rises over the heartbeats, which stand still while an alert is up.
+covered="rectangle $X,$Y $((X + WIDTH - 1)),$((Y + HEIGHT - 1)) rectangle 28,332 60,364"
+grep -qxF "$work/b.ptg" "$work/stderr" || fail "the alert did not name b.ptg"
+timeout 60 xdotool windowfocus --sync "$alert" || fail "waited 60 s for the alert to take the focus"
+xdotool key Return
+await "Return to dismiss the alert for b.ptg" alert_gone
+await "the new painting after b.ptg (see $shots/open-damaged-after.png)" \
+  settled open-damaged-after canvas_shown open-damaged-after
+for shot in open-damaged-alert open-damaged-after; do
+  convert "$shots/$shot.png" -fill black -draw "$covered" "$shots/$shot-masked.png" ||
+    fail "convert could not mask $shot"
+done
+same_as open-damaged-alert-masked open-damaged-after-masked ||
+  fail "the window behind the alert for b.ptg was not drawn whole: $(differing open-damaged-alert-masked open-damaged-after-masked) pixels differ (see $shots/open-damaged-alert.png)"
+quit_unmodified b.ptg
 echo "open smoke: passed"
