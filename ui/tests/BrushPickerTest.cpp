@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -15,6 +16,8 @@
 #include "foundation/Input.h"
 #include "foundation/MessageIds.h"
 #include "foundation/Utf8.h"
+#include "imaging/ImNav.h"
+#include "imaging/Image.h"
 #include "paint/ChannelValue.h"
 #include "testsupport/FileIO/TempVolume.h"
 #include "testsupport/foundation/FakeClock.h"
@@ -337,6 +340,52 @@ TEST_F(BrushPickerTest, ThePressureButtonOpensThePopUpOrDragsTheWeight) {
     EXPECT_EQ(m_Backdrop.ModalCount(), 0);
 }
 
+// The open pop-up lies over its button's place (44 left of it, 4 above),
+// yet leaves the button's pixels as they were: its glass stands clear,
+// right of the button, and the grip runs on it.
+TEST_F(BrushPickerTest, TheOpenPopUpStandsClearOfItsButton) {
+    CWidget* button = W(CBrushPicker::kPressureButtonID);
+    ASSERT_EQ(Press(button, {}), eNoError);
+    ASSERT_EQ(m_pPopup->Visible(), 1);
+    gCRect under(0, 0, button->Width(), button->Height());
+    button->LocalToBackdrop(under);
+    const gCRect popup = m_pPopup->Rect();
+    ASSERT_EQ(m_pPopup->Parent(), &m_Backdrop);
+    ASSERT_TRUE(popup.left < under.left && under.right < popup.right && popup.top <= under.top &&
+                under.bottom <= popup.bottom)
+        << "the pop-up's area takes in the button's";
+
+    // The pop-up alone drawn over a grey ground the size of the backdrop.
+    constexpr uint32_t kGround = 0xFF808080u;
+    CImage picture(m_Backdrop.Width(), m_Backdrop.Height());
+    {
+        CImNav view(&picture);
+        ASSERT_TRUE(view.IsLocked());
+        for (int32_t y = 0; y < view.GetHeight(); ++y) {
+            std::fill_n(view.Row(y), view.GetWidth(), CPixel(kGround));
+        }
+    }
+    ASSERT_EQ(m_pPopup->PassRenderAreaTransparent(popup, &picture, 255), eNoError);
+    CImNav view(&picture);
+    ASSERT_TRUE(view.IsLocked());
+    const auto changed = [&](const gCRect& r) {
+        int32_t n = 0;
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            for (int32_t x = r.left; x < r.right; ++x) {
+                n += uint32_t(view.Row(y)[x]) != kGround ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(changed(under), 0) << "the glass over the button";
+    const gCRect right(under.right, popup.top, popup.right, popup.bottom);
+    EXPECT_GT(changed(right), right.Width() * right.Height() / 2) << "no glass right of it";
+    gCRect grip(0, 0, m_pGrip->Width(), m_pGrip->Height());
+    m_pGrip->LocalToBackdrop(grip);
+    EXPECT_GE(grip.left, under.right) << "the grip over the button";
+    EXPECT_LE(grip.right, popup.right);
+}
+
 TEST_F(BrushPickerTest, TheGripAnOutsidePressAndAMissingGrip) {
     CWidget* button = W(CBrushPicker::kPressureButtonID);
     const struct {
@@ -369,8 +418,9 @@ TEST_F(BrushPickerTest, TheGripAnOutsidePressAndAMissingGrip) {
     }
 
     // Without the grip the button does nothing at all.
-    ASSERT_EQ(m_pPopup->RemoveChild(m_pGrip, 0), eNoError); // deletes it
+    ASSERT_EQ(m_pGrip->Parent()->RemoveChild(m_pGrip, 0), eNoError); // deletes it
     m_pGrip = nullptr;
+    ASSERT_EQ(m_pPopup->FindByID(CBrushPicker::kGripID), nullptr);
     m_Backbone.m_Sets.clear();
     ASSERT_EQ(Press(button, {MoveBy(30)}), eNoError);
     EXPECT_EQ(m_pPopup->Visible(), 0);

@@ -16,6 +16,8 @@
 # - File ▸ Export to out.png: a PNG of the canvas's size;
 # - the zoom value clicked, 150 typed, Return: the canvas 1.5 times as large
 #   (960 x 720, its edges found on the dark backdrop, after an import);
+# - the brush picker's pressure button: its pop-up's glass shows right of
+#   it and the button stays as it was; Escape closes it;
 # - the pan button: the overlay; a drag moves the canvas by the drag; a key
 #   closes it;
 # - the window button: a 1024 x 768 window, and back to the whole screen;
@@ -227,6 +229,23 @@ xdotool type --delay 50 100
 xdotool key Return
 await "the canvas at 100% again (see $shots/menu-unzoomed.png)" \
   settled menu-unzoomed same_as menu-unzoomed menu-imported
+
+# The pressure button of the brush picker (96 x 28 at (56, 648)) opens its
+# pop-up, placed from 44 pixels left of the button: its glass, right of
+# the button, shows on the dark backdrop, and the button itself stays as
+# it was, never under the glass. Escape closes it.
+pressure_button=96x28+56+648
+popup_glass=300x32+160+644
+click 104 662
+pressure_open() { [ "$(differing "$1" menu-unzoomed "$popup_glass")" != 0 ]; }
+await "the pressure pop-up (see $shots/menu-pressure.png)" \
+  settled_here menu-pressure pressure_open menu-pressure
+button_clear=$(differing menu-pressure menu-unzoomed "$pressure_button")
+[ "$button_clear" = 0 ] ||
+  fail "the pressure pop-up's glass covers its button: $button_clear pixels of it changed (see $shots/menu-pressure.png)"
+xdotool key Escape
+await "Escape to close the pressure pop-up (see $shots/menu-pressure-closed.png)" \
+  settled menu-pressure-closed same_as menu-pressure-closed menu-unzoomed
 
 # The pan button: the overlay with its ochre Done button; a drag moves the
 # canvas by the drag.
