@@ -19,8 +19,6 @@ constexpr int32_t kGap = 10;
 
 } // namespace
 
-CCanvasPicker::~CCanvasPicker() = default;
-
 uint32_t CCanvasPicker::ClickMilliseconds(uint64_t microseconds) {
     return uint32_t(microseconds) / 1000u;
 }
@@ -30,14 +28,8 @@ bool CCanvasPicker::IsDoubleClick(uint32_t then, uint32_t now) {
 }
 
 error CCanvasPicker::BuildShown() {
-    for (const uint32_t id : {kOKID, kCancelID}) {
-        CWidget* button = m_pRoot->FindByID(id);
-        if (!button) {
-            return eResourceNotFound;
-        }
-        if (const error e = PaperBox::SetupButton(button, &CCanvasPicker::ButtonClick, this)) {
-            return e;
-        }
+    if (const error e = SetupCloseButtons()) {
+        return e;
     }
     if (const error e = SetupPapers(m_pRoot->Width())) {
         return e;
@@ -150,16 +142,6 @@ error CCanvasPicker::ApplyChanges() {
     // The new paper re-renders the painting, in the new colour too.
     uint32_t paper = uint32_t(chosen);
     return error(SetBackboneData(eCmdCanvasTexture, this, ChannelValueOf(&paper)));
-}
-
-error CCanvasPicker::ButtonClick(void* user, CWidget* widget, CWidget*& target, gCPoint&) {
-    auto* picker = static_cast<CCanvasPicker*>(user);
-    target = widget;
-    if (!PressTracking::ReleasedOn(picker->m_pBackdrop, widget)) {
-        return eNoError;
-    }
-    picker->PlaySound(kClickSound);
-    return picker->Hide(uint32_t(widget->GetResID()) == kOKID ? 1 : 0, 1);
 }
 
 error CCanvasPicker::DentClick(void* user, CWidget* widget, CWidget*& target, gCPoint&) {

@@ -19,8 +19,7 @@ class CWidget;
 class CCanvasPicker : public CPaperChooser {
 public:
     static constexpr uint32_t kRootID = 2200;
-    static constexpr uint32_t kOKID = 2031;
-    static constexpr uint32_t kCancelID = 2032;
+    static constexpr uint32_t kOKID = kConfirmID;
     static constexpr uint32_t kFirstPaperID = 2230;
     // The label of paper option kFirstPaperID + i is kFirstLabelID + i.
     static constexpr uint32_t kFirstLabelID = 2241;
@@ -30,7 +29,6 @@ public:
     static constexpr uint32_t kDoubleClickMilliseconds = 500;
 
     explicit CCanvasPicker(CSMKBackdrop* backdrop) : CPaperChooser(backdrop, kRootID) {}
-    ~CCanvasPicker() override;
 
     // Show builds the tree with the painting's paper chosen (lit from the
     // first frame) and its colour in the swatch; the papers form a
@@ -44,11 +42,8 @@ public:
     // whatever happens; 21 when a paper option is missing, or the
     // backbone's code (what was set before it stays set). The closing
     // sound plays only when all went well.
-    error Hide(int32_t confirm, int32_t redraw);
+    error Hide(int32_t confirm, int32_t redraw) override;
 
-    // OK applies and closes, Cancel closes; a press released outside its
-    // button does nothing and plays no sound.
-    static error ButtonClick(void* user, CWidget* widget, CWidget*& target, gCPoint& point);
     // One click chooses the paper (with the click sound); a second click
     // on the same paper within kDoubleClickMilliseconds chooses it and
     // closes as OK does (with the closing sound only).

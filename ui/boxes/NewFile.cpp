@@ -57,8 +57,6 @@ bool ReadSide(const CTxEdWidget* field, int32_t& side) {
 
 } // namespace
 
-CNewFile::~CNewFile() = default;
-
 int32_t CNewFile::ClampedSide(int32_t side) {
     return std::clamp(side, kSmallestSide, kLargestSide);
 }
@@ -73,18 +71,14 @@ gCPoint CNewFile::FittedSize(int32_t width, int32_t height) {
 }
 
 error CNewFile::HookButtons() {
+    if (const error e = SetupCloseButtons()) {
+        return e;
+    }
     const int32_t halfWidth = m_pRoot->Width() / 2;
-    for (const uint32_t id :
-         {kCreateID, kCancelID, kSizeToTracingID, kWindowSizeID, kTracingButtonID}) {
+    for (const uint32_t id : {kSizeToTracingID, kWindowSizeID, kTracingButtonID}) {
         CWidget* button = m_pRoot->FindByID(id);
         if (!button) {
             return eResourceNotFound;
-        }
-        if (id == kCreateID || id == kCancelID) {
-            if (const error e = PaperBox::SetupButton(button, &CNewFile::ButtonClick, this)) {
-                return e;
-            }
-            continue;
         }
         if (const error e = PanelHighlight::GiveTimeStep(button)) {
             return e;
@@ -332,16 +326,6 @@ error CNewFile::SizeToTracingPaper() {
     const gCPoint fitted = FittedSize(m_nTracingWidth, m_nTracingHeight);
     SetFields(fitted.x, fitted.y);
     return eNoError;
-}
-
-error CNewFile::ButtonClick(void* user, CWidget* widget, CWidget*& target, gCPoint&) {
-    auto* panel = static_cast<CNewFile*>(user);
-    target = widget;
-    if (!PressTracking::ReleasedOn(panel->m_pBackdrop, widget)) {
-        return eNoError;
-    }
-    panel->PlaySound(kClickSound);
-    return panel->Hide(uint32_t(widget->GetResID()) == kCreateID ? 1 : 0, 1);
 }
 
 error CNewFile::BigButtonClick(void* user, CWidget* widget, CWidget*& target, gCPoint&) {

@@ -22,8 +22,7 @@ class CWidget;
 class CNewFile : public CPaperChooser {
 public:
     static constexpr uint32_t kRootID = 2000;
-    static constexpr uint32_t kCreateID = 2031;
-    static constexpr uint32_t kCancelID = 2032;
+    static constexpr uint32_t kCreateID = kConfirmID;
     static constexpr uint32_t kSizeToTracingID = 2045;
     static constexpr uint32_t kWindowSizeID = 2046;
     static constexpr uint32_t kColourHolderID = 2079;
@@ -41,7 +40,6 @@ public:
     static constexpr int32_t kLargestSide = 5000;
 
     explicit CNewFile(CSMKBackdrop* backdrop) : CPaperChooser(backdrop, kRootID) {}
-    ~CNewFile() override;
 
     // Show builds the tree with the window's size in the fields (the width
     // field has the keys), paper 0 chosen, the default colour and no
@@ -52,7 +50,7 @@ public:
     // 100..5000) and afterwards asks the backbone for the new painting.
     // Closed without it after the save prompt's discard, the painting's
     // modified flag goes back to what the prompt found.
-    error Hide(int32_t confirm, int32_t redraw);
+    error Hide(int32_t confirm, int32_t redraw) override;
     // The tracing button's text, the size-to-tracing button and the
     // tracing image's name follow whether one is chosen. 21 without them.
     error UpdateTraceIndicators(int32_t redraw);
@@ -63,7 +61,6 @@ public:
     // its proportions, into the fields; nothing without one.
     error SizeToTracingPaper();
 
-    static error ButtonClick(void* user, CWidget* widget, CWidget*& target, gCPoint& point);
     static error BigButtonClick(void* user, CWidget* widget, CWidget*& target, gCPoint& point);
     static error TraceButtonClick(void* user, CWidget* widget, CWidget*& target, gCPoint& point);
     static error DentClick(void* user, CWidget* widget, CWidget*& target, gCPoint& point);

@@ -3,6 +3,7 @@
 #include "foundation/MessageIds.h"
 #include "ui/SMKBackdrop.h"
 #include "ui/boxes/ShownTree.h"
+#include "ui/panels/PressTracking.h"
 #include "widgets/CoWidget.h"
 #include "widgets/ImWidget.h"
 
@@ -65,4 +66,27 @@ error CPaperChooser::BecomeModal(CWidget::KeyProc key, void* user) {
     }
     m_pRoot->SetKeyDown(key, user);
     return eNoError;
+}
+
+error CPaperChooser::SetupCloseButtons() {
+    for (const uint32_t id : {kConfirmID, kCancelID}) {
+        CWidget* button = m_pRoot->FindByID(id);
+        if (!button) {
+            return eResourceNotFound;
+        }
+        if (const error e = PaperBox::SetupButton(button, &CPaperChooser::ButtonClick, this)) {
+            return e;
+        }
+    }
+    return eNoError;
+}
+
+error CPaperChooser::ButtonClick(void* user, CWidget* widget, CWidget*& target, gCPoint&) {
+    auto* box = static_cast<CPaperChooser*>(user);
+    target = widget;
+    if (!PressTracking::ReleasedOn(box->m_pBackdrop, widget)) {
+        return eNoError;
+    }
+    box->PlaySound(kClickSound);
+    return box->Hide(uint32_t(widget->GetResID()) == kConfirmID ? 1 : 0, 1);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/Error.h"
+#include "foundation/Geometry.h"
 #include "foundation/gCCmdTarget.h"
 #include "ui/boxes/PaperBox.h"
 #include "widgets/Widget.h"
@@ -27,8 +28,19 @@ public:
     // filling answered, the tree then taken out again.
     error Show(int32_t redraw);
 
+    // Closes; with confirm, first applies what the box holds (each box says
+    // what). The tree goes; non-zero when applying failed.
+    virtual error Hide(int32_t confirm, int32_t redraw) = 0;
+
+    // The button that applies and closes (OK, Create), and Cancel.
+    static constexpr uint32_t kConfirmID = 2031;
+    static constexpr uint32_t kCancelID = 2032;
     // Both boxes offer the four papers, their options numbered in order.
     static constexpr int32_t kPaperCount = 4;
+
+    // The confirming button applies and closes, Cancel closes; a press
+    // released outside its button does nothing and plays no sound.
+    static error ButtonClick(void* user, CWidget* widget, CWidget*& target, gCPoint& point);
 
     // The heartbeats and the swatch's press, shared by both boxes.
     static constexpr CWidget::PointProc ColourClick = &PaperBox::ColourClick;
@@ -53,6 +65,8 @@ protected:
     virtual void ForgetWidgets();
     // The tree taken out whole, its widgets forgotten.
     void RemoveTree();
+    // Hooks the confirming and the Cancel buttons. 21 without them.
+    error SetupCloseButtons();
     // The swatch (the first child of the holder) in colour, its press the
     // colour chooser's. 21 without it.
     error SetupSwatch(uint32_t holderId, uint32_t colour);
