@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -308,31 +309,38 @@ TEST(MixValues, FormulasMatchOnRandomPixelPairs) {
 // every blend alpha against every pair of channel values, in all three
 // channels, on every path.
 TEST(MixValues, MultiplyMatchesForEveryAlphaAndChannelPair) {
-    for (CPixelPaths::EPath path : PresentPixelPaths()) {
-        CForcePixelPath force(path);
-        SCOPED_TRACE(CPixelPaths::Name(path));
-        CImage dst(256, 256), blend(256, 256), base(256, 256);
-        std::vector<uint32_t> bases(65536);
+    CImage dst(256, 256), blend(256, 256), base(256, 256);
+    std::vector<uint32_t> bases(65536);
+    for (uint32_t s = 0; s < 256; ++s) {
+        for (uint32_t b = 0; b < 256; ++b) {
+            bases[s * 256 + b] = 0x5A000000u | (b << 16) | (s << 8) | b;
+        }
+    }
+    testimg::Store(base, bases);
+    std::vector<uint32_t> blends(65536);
+    std::vector<uint32_t> expected(65536);
+    for (uint32_t a = 0; a < 256; ++a) {
+        // The plain form once an alpha; each path compared with it plainly
+        // and asserted once: sixteen million assertions take minutes in the
+        // sanitizer build on a busy machine.
         for (uint32_t s = 0; s < 256; ++s) {
             for (uint32_t b = 0; b < 256; ++b) {
-                bases[s * 256 + b] = 0x5A000000u | (b << 16) | (s << 8) | b;
+                blends[s * 256 + b] = (a << 24) | (s << 16) | (b << 8) | (255 - s);
             }
         }
-        testimg::Store(base, bases);
-        for (uint32_t a = 0; a < 256; ++a) {
-            std::vector<uint32_t> blends(65536);
-            for (uint32_t s = 0; s < 256; ++s) {
-                for (uint32_t b = 0; b < 256; ++b) {
-                    blends[s * 256 + b] = (a << 24) | (s << 16) | (b << 8) | (255 - s);
-                }
-            }
-            testimg::Store(blend, blends);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            expected[i] = PlainMix(CPixelMix::eMixMultiply, blends[i], bases[i]);
+        }
+        testimg::Store(blend, blends);
+        for (CPixelPaths::EPath path : PresentPixelPaths()) {
+            CForcePixelPath force(path);
             ASSERT_EQ(CPixelMix::Multiply(&dst, &blend, &base), eNoError);
             const std::vector<uint32_t> out = testimg::Load(dst);
-            for (size_t i = 0; i < out.size(); ++i) {
-                ASSERT_EQ(out[i], PlainMix(CPixelMix::eMixMultiply, blends[i], bases[i]))
-                    << std::hex << "blend 0x" << blends[i] << " base 0x" << bases[i];
-            }
+            const size_t i =
+                size_t(std::mismatch(out.begin(), out.end(), expected.begin()).first - out.begin());
+            ASSERT_EQ(i, out.size())
+                << CPixelPaths::Name(path) << std::hex << " blend 0x" << blends[i] << " base 0x"
+                << bases[i] << " gives 0x" << out[i] << ", not 0x" << expected[i];
         }
     }
 }
@@ -353,8 +361,8 @@ TEST(MixValues, SinglePixelOverlayAndBurn) {
 // leave the base.
 TEST(MixValues, SinglePixelFormsOverAGridOfAlphasAndChannels) {
     using Single = CPixel (*)(CPixel, CPixel);
-    const Single byName[7] = {&CPixelMix::Normal, &CPixelMix::Multiply, &CPixelMix::Screen,
-                              &CPixelMix::Overlay, &CPixelMix::Dodge, &CPixelMix::Burn,
+    const Single byName[7] = {&CPixelMix::Normal,   &CPixelMix::Multiply, &CPixelMix::Screen,
+                              &CPixelMix::Overlay,  &CPixelMix::Dodge,    &CPixelMix::Burn,
                               &CPixelMix::SoftLight};
     const uint32_t channels[] = {0, 1, 127, 128, 254, 255};
     for (int32_t mode = -1; mode <= 7; ++mode) {
