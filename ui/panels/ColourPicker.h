@@ -111,7 +111,7 @@ private:
     // The dropper's loop once the button is held: panels hidden on the
     // first pass, each new point inside the back buffer reported opaque.
     // Whether it ran.
-    bool RunDropper();
+    bool RunDropper(CWidget* dropper);
     error ReportColour();
 
     CSMKBackdrop* m_pBackdrop; // not owned
