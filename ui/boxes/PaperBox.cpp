@@ -6,6 +6,7 @@
 #include "ui/boxes/BlurredBackground.h"
 #include "ui/boxes/ShownTree.h"
 #include "ui/panels/PanelHighlight.h"
+#include "ui/panels/PanelSupport.h"
 #include "widgets/CoWidget.h"
 #include "widgets/ImWidget.h"
 
@@ -87,7 +88,10 @@ error ColourClick(void*, CWidget* widget, CWidget*& target, gCPoint& point) {
     if (!backdrop || !swatch || backdrop->ShowCanvasColour(widget) != eNoError) {
         return eNoError; // no chooser: nothing to take a colour from
     }
+    // The press point in the terms the loop compares, so that a still
+    // press is no move.
     gCPoint last = point;
+    widget->LocalToBackdrop(last);
     CAppServices* services = CAppServices::Get();
     while (services && services->LButtonStillDown()) {
         (void)services->AppHeartbeat(); // a beat that fails still lets the press end
@@ -100,7 +104,8 @@ error ColourClick(void*, CWidget* widget, CWidget*& target, gCPoint& point) {
         const CImage* back = backdrop->BackBuffer();
         const bool inside =
             back && at.x >= 0 && at.y >= 0 && at.x < back->GetWidth() && at.y < back->GetHeight();
-        if (inside && backdrop->TargetIsColourPicker()) {
+        // On the swatch's own box the paper keeps its colour.
+        if (inside && !PanelSupport::OnHolder(widget, at) && backdrop->TargetIsColourPicker()) {
             // Paper is opaque, whatever the screen held there.
             const CPixel colour = backdrop->GetColourAtPoint(at) | 0xFF000000u;
             (void)swatch->SetClientColour(colour, 1); // a failed redraw stays dirty

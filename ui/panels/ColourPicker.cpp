@@ -338,7 +338,7 @@ error CColourPicker::OptionsClick(void* user, CWidget* widget, CWidget*& target,
     return eNoError;
 }
 
-bool CColourPicker::RunDropper() {
+bool CColourPicker::RunDropper(CWidget* dropper) {
     CSMKBackdrop* backdrop = m_pBackdrop;
     bool ran = false;
     gCPoint last(-1, -1);
@@ -360,11 +360,11 @@ bool CColourPicker::RunDropper() {
         if (at != last) {
             last = at;
             // What the window shows there, opaque; a point off the back
-            // buffer keeps the colour.
+            // buffer or on the picker itself keeps the colour.
             const CImage* buffer = backdrop->BackBuffer();
-            if (buffer && at.x >= 0 && at.y >= 0 && at.x < buffer->GetWidth() &&
-                at.y < buffer->GetHeight() && at.x < backdrop->Width() &&
-                at.y < backdrop->Height()) {
+            if (buffer && !PanelSupport::OnHolder(dropper, at) && at.x >= 0 && at.y >= 0 &&
+                at.x < buffer->GetWidth() && at.y < buffer->GetHeight() &&
+                at.x < backdrop->Width() && at.y < backdrop->Height()) {
                 const CPixel colour(uint32_t(backdrop->GetColourAtPoint(at)) | kOpaque);
                 (void)SetBackboneData(eMsgPaintColour, backdrop, int64_t(uint32_t(colour)));
             }
@@ -382,7 +382,7 @@ error CColourPicker::DropperClick(void* user, CWidget* widget, CWidget*& target,
     if (const error e = backdrop->DoModal(widget)) {
         return e;
     }
-    const bool ran = picker->RunDropper();
+    const bool ran = picker->RunDropper(widget);
     if (backdrop->TopModal() == widget) {
         backdrop->EndModal();
     }

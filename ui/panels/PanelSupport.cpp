@@ -10,6 +10,16 @@
 
 namespace PanelSupport {
 
+bool OnHolder(CWidget* widget, gCPoint at) {
+    CWidget* holder = widget ? widget->Parent() : nullptr;
+    if (!holder) {
+        return false;
+    }
+    gCRect area(0, 0, holder->Width(), holder->Height());
+    holder->LocalToBackdrop(area);
+    return area.Contains(at);
+}
+
 bool ButtonHeld() {
     CAppServices* services = CAppServices::Get();
     return services && services->LButtonStillDown();

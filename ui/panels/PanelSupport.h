@@ -40,6 +40,11 @@ gCPoint Cursor();
 // coordinates.
 gCPoint ReleasePoint();
 
+// Whether the backdrop point lies on the widget's holder (its parent: the
+// panel or box the control sits in). A pick from the screen takes nothing
+// there, so a press that never leaves the holder changes nothing.
+bool OnHolder(CWidget* widget, gCPoint at);
+
 // Gives the widget a time step (start, target, one step of 1 every
 // stepInterval ms, running) as its user object 0; 23 when it cannot be
 // made.

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Clock.h"
 #include "foundation/Input.h"
 #include "foundation/MessageIds.h"
+#include "imaging/ImNav.h"
 #include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
 #include "paint/project/ProjectInfo.h"
@@ -266,6 +268,91 @@ TEST_F(CanvasPickerTest, APressOnOKReleasedOutsideDoesNothing) {
     EXPECT_EQ(m_Backdrop.TopModal(), m_pPicker->Root());
     EXPECT_TRUE(Sounds().empty());
     EXPECT_TRUE(m_Forward.m_aSent.empty());
+}
+
+// The paper swatch pops the canvas colours up over itself: a press and
+// release that never leave the swatch's box keep the paper's colour, and a
+// drag out of it onto one of those colours takes what the screen shows
+// there, opaque.
+TEST_F(CanvasPickerTest, TheSwatchTakesAColourOnlyOutsideItsBox) {
+    Open();
+    CCoWidget* swatch = m_pPicker->Swatch();
+    CWidget* colours = m_Backdrop.CanvasColourWidget();
+    ASSERT_NE(swatch, nullptr);
+    ASSERT_NE(colours, nullptr);
+    gCRect box(0, 0, swatch->Parent()->Width(), swatch->Parent()->Height());
+    swatch->Parent()->LocalToBackdrop(box);
+    const gCPoint press = CentreOf(swatch);
+    // Where the canvas colours will lie once popped up: as the backdrop
+    // places them, centred on the swatch.
+    ASSERT_EQ(m_Backdrop.ShowCanvasColour(swatch), eNoError);
+    CWidget* under = nullptr;  // a canvas colour under the press
+    CWidget* beyond = nullptr; // one outside the box
+    for (const uint32_t id : {2320u, 2321u, 2322u, 2323u, 2341u}) {
+        CWidget* c = colours->FindByID(id);
+        ASSERT_NE(c, nullptr);
+        gCRect r(0, 0, c->Width(), c->Height());
+        c->LocalToBackdrop(r);
+        under = r.Contains(press) ? c : under;
+        beyond = !beyond && !box.Contains(CentreOf(c)) ? c : beyond;
+    }
+    ASSERT_EQ(m_Backdrop.HideCanvasColour(), eNoError);
+    ASSERT_NE(beyond, nullptr);
+    if (!under) {
+        under = colours->FindByID(2320u);
+    }
+    const gCPoint far = CentreOf(beyond);
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<CWidget*, gCPoint>> path; // the pointer, pump by pump
+        uint32_t colour;
+    } kCases[] = {
+        {"a still click", {{under, press}, {under, press}}, kWhite},
+        {"a drag within the box", {{under, gCPoint(box.left + 1, box.top + 1)}}, kWhite},
+        {"a drag out onto a colour", {{under, press}, {beyond, far}}, 0xFF1F6E8Au},
+        {"out and back", {{beyond, far}, {under, press}}, 0xFF1F6E8Au},
+    };
+    // A press on the swatch, the pointer following the path, the release.
+    const auto pressAlong = [&](std::vector<std::pair<CWidget*, gCPoint>> path) {
+        m_Backdrop.m_pPointed = swatch;
+        m_Services.m_CursorLoc = press;
+        m_Services.m_fLButton = 1;
+        size_t next = 0;
+        m_Services.m_OnPump = [&] {
+            if (next == path.size()) {
+                m_Services.m_fLButton = 0;
+                return;
+            }
+            const auto [widget, at] = path[next++];
+            if (widget == beyond) {
+                CImNav view(m_Backdrop.BackBuffer());
+                view.Row(at.y)[at.x] = CPixel(0x401F6E8Au);
+            }
+            m_Backdrop.m_pPointed = widget;
+            m_Services.m_CursorLoc = at;
+        };
+        CWidget* taken = nullptr;
+        gCPoint at = press;
+        const error e = m_Backdrop.PassButtonDownL(taken, at);
+        m_Services.m_OnPump = nullptr;
+        m_Services.m_fLButton = 0;
+        return e;
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(swatch->SetClientColour(kWhite, 0), eNoError);
+        ASSERT_EQ(pressAlong(c.path), eNoError);
+        EXPECT_EQ(swatch->GetClientColour(), c.colour);
+        EXPECT_FALSE(colours->Visible());
+    }
+    // After a still click confirming changes nothing and marks nothing.
+    ASSERT_EQ(swatch->SetClientColour(kWhite, 0), eNoError);
+    ASSERT_EQ(pressAlong({{under, press}, {under, press}}), eNoError);
+    ASSERT_EQ(Key(kKeyCodeReturn), eNoError);
+    EXPECT_EQ(m_Forward.m_aSent, (std::vector<SSent>{GetColour, GetPaper}));
+    EXPECT_EQ(m_Real.Modified(), 0);
+    EXPECT_EQ(Colour(), kWhite);
 }
 
 // Two clicks on one paper within 500 ms (low 32 bits of the microsecond

@@ -345,3 +345,53 @@ TEST_F(ColourPickerTest, TheDropperClearsThePanelsAndTakesOpaqueColoursFromTheSc
     EXPECT_EQ(m_Backdrop.DragHidden().GetSize(), 0);
     EXPECT_EQ(m_Backdrop.ModalCount(), 0);
 }
+
+TEST_F(ColourPickerTest, TheDropperTakesNothingOnThePickerItselfAndTheScreenBeyondIt) {
+    CWidget* dropper = W(CColourPicker::kDropperID);
+    CWidget* root = m_pPicker->Root();
+    gCRect panel(0, 0, root->Width(), root->Height());
+    root->LocalToBackdrop(panel);
+    // A point of the screen beside the picker, whichever side has room.
+    const gCPoint beyond(panel.left > 20 ? panel.left - 10 : panel.right + 10, panel.top + 10);
+    ASSERT_FALSE(panel.Contains(beyond));
+    ASSERT_LT(beyond.x, m_Backdrop.Width());
+    const CPixel before = m_pPicker->State().colour;
+    const auto paint = [this](gCPoint at, uint32_t colour) {
+        return [this, at, colour] {
+            CImNav view(m_Backdrop.BackBuffer());
+            view.Row(at.y)[at.x] = CPixel(colour);
+            m_Services.m_CursorLoc = at;
+        };
+    };
+    const struct {
+        const char* name;
+        std::deque<std::function<void()>> steps;
+        uint32_t taken; // 0: the colour stays
+    } kCases[] = {
+        {"a still click", {Idle(), Idle(), Idle()}, 0},
+        {"a drag that stays on the picker",
+         {MoveTo(gCPoint(panel.left + 1, panel.top + 1)),
+          MoveTo(gCPoint(panel.right - 1, panel.bottom - 1)), Idle()},
+         0},
+        {"a drag out of the picker", {Idle(), paint(beyond, 0xFF2A7F3Cu), Idle()}, 0xFF2A7F3Cu},
+        {"out and back onto the picker",
+         {paint(beyond, 0xFF5B1E90u), MoveTo(CentreOf(dropper)), Idle()},
+         0xFF5B1E90u},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(
+            m_pPicker->ProcessData(eMsgPaintColour, &m_Backbone, int64_t(uint32_t(before)), 1), 0);
+        m_Backbone.m_Sets.clear();
+        ASSERT_EQ(Press(dropper, c.steps), eNoError);
+        if (c.taken == 0) {
+            EXPECT_TRUE(Colours().empty());
+            EXPECT_EQ(m_pPicker->State().colour, before);
+        } else {
+            ASSERT_FALSE(Colours().empty());
+            EXPECT_EQ(uint32_t(Colours().back()), c.taken);
+            EXPECT_EQ(m_pPicker->State().colour, CPixel(c.taken));
+        }
+        EXPECT_EQ(m_Backdrop.ModalCount(), 0);
+    }
+}

@@ -22,12 +22,16 @@
 # - Tools ▸ Paper… again (the fourth paper lit), a colour dragged from the
 #   canvas-colour chooser into the swatch, Escape: the screen is the one
 #   before, canvas and all;
+# - Tools ▸ Paper… once more: a plain click on the swatch leaves its colour;
 # - a double click on the first paper chooses it and closes the picker: the
 #   screen is the one before the picker first opened;
+# - a plain click on the colour picker's dropper leaves the paint colour:
+#   the next stroke paints in it; a press on the dropper dragged onto the
+#   canvas and released there takes the canvas's colour into the swatch;
 # - the quit key then raises the save prompt (the tracing image loaded
 #   earlier marked the painting; the papers did not), and n quits with
 #   status 0.
-# The shots (trace-*, canvas-*) are kept in <shots folder>.
+# The shots (trace-*, canvas-*, dropper-*) are kept in <shots folder>.
 #
 # Run through testsupport/x11-run.sh (CTest's daublin_pickers_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/pickers-smoke.sh build/release/bin/daublin /tmp/shots
@@ -44,7 +48,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
 
 [ $# -eq 2 ] || fail "usage: pickers-smoke.sh <path of the daublin program> <shots folder>"
 x11_program_setup "$1" "$2" 'trace-*.png'
-rm -f "$shots"/canvas-*.png
+rm -f "$shots"/canvas-*.png "$shots"/dropper-*.png
 no_first_run
 
 answering_zenity
@@ -278,12 +282,56 @@ await "Escape to leave the canvas as it was (see $shots/canvas-escaped.png)" \
 choose_paper_row canvas-tools-third
 await "the picker again (see $shots/canvas-picker-third.png)" \
   settled_here canvas-picker-third only_lit canvas-picker-third 3
+# A plain click on the swatch, held a moment: the chooser comes and goes
+# and the swatch keeps its colour.
+timeout 60 xdotool mousemove --sync 562 601 mousedown 1 sleep 0.3 mouseup 1 ||
+  fail "waited 60 s to click on the swatch"
+swatch_kept() {
+  ! spectrum_shown "$1" && [ "$(differing "$1" canvas-picker-third 48x16+538+593)" = 0 ] && only_lit "$1" 3
+}
+await "a click on the swatch to leave its colour (see $shots/canvas-swatch-click.png)" \
+  settled_here canvas-swatch-click swatch_kept canvas-swatch-click
 timeout 60 xdotool mousemove --sync "${paper_x[0]}" "${paper_y[0]}" click --repeat 2 --delay 150 1 ||
   fail "waited 60 s to double-click"
 await "the double click to close the picker (see $shots/canvas-double-closed.png)" \
   settled_here canvas-double-closed picker_gone canvas-double-closed
 await "the double click to close on the first paper (see $shots/canvas-double.png)" \
   settled canvas-double same_as canvas-double canvas-before
+
+# The colour picker's dropper at (1237, 137), the swatch beside it at (1238,
+# 90) in the paint colour, a light blue.
+bluish() {
+  local r g b
+  read -r r g b < <(pixel "$1" "$2" "$3")
+  [ "${b:-0}" -gt $((${r:-255} + 60)) ]
+}
+await "the window to settle (see $shots/dropper-before.png)" settled dropper-before bluish dropper-before 1238 90
+# A plain click on the dropper, held a moment, then a stroke: the stroke
+# comes after the click, and is in the colour the swatch still shows.
+timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 sleep 0.3 mouseup 1 ||
+  fail "waited 60 s to click on the dropper"
+timeout 60 xdotool mousemove --sync 300 600 mousedown 1 sleep 0.1 mousemove --sync 340 620 sleep 0.1 \
+  mousemove --sync 380 640 sleep 0.1 mousemove --sync 420 600 sleep 0.1 mouseup 1 || fail "waited 60 s to paint a stroke"
+stroke_region=160x80+280+580
+# The bluest pixel of the stroke's region: blue over red, 0..1.
+bluest() {
+  convert "$shots/$1.png" -crop "$stroke_region" +repage -fx 'b-r' -format '%[fx:maxima]' info:
+}
+colour_kept() {
+  [ "$(differing "$1" dropper-before "$stroke_region")" != 0 ] &&
+    [ "$(pixel "$1" 1238 90)" = "$(pixel dropper-before 1238 90)" ] &&
+    awk -v b="$(bluest "$1")" 'BEGIN { exit !(b > 0.25) }'
+}
+await "a click on the dropper to leave the colour, the stroke painted in it (see $shots/dropper-click.png)" \
+  settled dropper-click colour_kept dropper-click
+# Pressed on the dropper, dragged onto the paper and released there: the
+# swatch takes the paper's light colour.
+timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 mousemove --sync 1100 500 sleep 0.2 \
+  mousemove --sync 700 500 sleep 0.2 mouseup 1 || fail "waited 60 s to drag the dropper onto the canvas"
+colour_taken() { is_light "$1" 1238 90 && ! bluish "$1" 1238 90 && is_light dropper-before 700 500; }
+await "the dropper dragged onto the paper to take its colour (see $shots/dropper-taken.png)" \
+  settled dropper-taken colour_taken dropper-taken
+
 # The quit key: the tracing image loaded earlier marked the painting, so the
 # save prompt comes up; n quits with status 0.
 timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
