@@ -597,5 +597,11 @@ error CBrushPicker::HideClick(void* user, CWidget* widget, CWidget*& taker, gCPo
             (void)child->SetVisibility(show, 0); // drawn by the redraw below
         }
     }
+    // The button turns to the way its next click moves the panel.
+    if (auto* face = dynamic_cast<CImWidget*>(widget)) {
+        if (const error e = face->SetImage(show ? kHideRetractFace : kHideExtendFace, 0, 0)) {
+            return e;
+        }
+    }
     return parent->PassRedraw();
 }

@@ -42,8 +42,11 @@ public:
     static constexpr int32_t kGripRight = 194;
     static constexpr float kGripScale = 193.0f;
     // The hide button at rest and while pressed.
-    static constexpr int32_t kHideRest = -26;
-    static constexpr int32_t kHidePressed = -24;
+    static constexpr int32_t kHideRest = -30;
+    static constexpr int32_t kHidePressed = -28;
+    // The hide button's faces: the way the next click moves the panel.
+    static constexpr int32_t kHideRetractFace = 0;
+    static constexpr int32_t kHideExtendFace = 1;
 
     // The tool id each button sends, by button (id less 721).
     static constexpr int32_t kToolOfButton[kToolButtons] = {0, 1, 6, 7, 3, 4, 5};

@@ -304,6 +304,12 @@ error CColourPicker::HideClick(void* user, CWidget* widget, CWidget*& target, gC
     (void)picker->SetUIData(eCmdPlaySound, picker, kClickSound); // a silent click still counts
     const int32_t show = picker->m_pBody->Visible() ? 0 : 1;
     (void)picker->m_pBody->SetVisibility(show, 1); // a failed redraw stays dirty
+    // The button turns to the way its next click moves the body.
+    if (auto* face = dynamic_cast<CImWidget*>(widget)) {
+        if (const error e = face->SetImage(show ? kHideRetractFace : kHideExtendFace, 0, 1)) {
+            return e;
+        }
+    }
     // Without the clean-brush panel the body folds alone.
     if (CWidget* cleanBrush = picker->m_pBackdrop->FindByID(kCleanBrushRootID)) {
         (void)cleanBrush->SetVisibility(show, 1);

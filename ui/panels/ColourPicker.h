@@ -46,8 +46,11 @@ public:
     // The type label stands centred on this x of the options area.
     static constexpr int32_t kTypeLabelCentre = 118;
     // The hide button at rest and while pressed.
-    static constexpr int32_t kHideRest = 34;
-    static constexpr int32_t kHidePressed = 32;
+    static constexpr int32_t kHideRest = 30;
+    static constexpr int32_t kHidePressed = 28;
+    // The hide button's faces: the way the next click moves the body.
+    static constexpr int32_t kHideRetractFace = 0;
+    static constexpr int32_t kHideExtendFace = 1;
 
     explicit CColourPicker(CSMKBackdrop* backdrop);
     CColourPicker(const CColourPicker&) = delete;

@@ -25,6 +25,7 @@
 #include "text/TxWidget.h"
 #include "ui/SMKBackdrop.h"
 #include "ui/panels/BrushPicker.h"
+#include "ui/tests/PanelHandle.h"
 #include "ui/tests/PanelPressTest.h"
 #include "widgets/ImWidget.h"
 
@@ -447,6 +448,25 @@ TEST_F(BrushPickerTest, TheHideButtonFoldsThePanelToItselfAndBack) {
     // Released elsewhere: nothing folds.
     ASSERT_EQ(Press(hide, {Point(nullptr)}), eNoError);
     EXPECT_EQ(root->Child(1)->Visible(), 0);
+}
+
+TEST_F(BrushPickerTest, TheFoldedPanelKeepsAHandleThatShowsWhereItMovesNext) {
+    auto* hide = dynamic_cast<CImWidget*>(W(CBrushPicker::kHideID));
+    ASSERT_NE(hide, nullptr);
+    EXPECT_EQ(hide->ImageIndex(), CBrushPicker::kHideRetractFace);
+    EXPECT_TRUE(HandleOnScreen(hide, &m_Backdrop));
+    struct Case {
+        int32_t shown;
+        int32_t face;
+    };
+    for (const Case c :
+         {Case{0, CBrushPicker::kHideExtendFace}, Case{1, CBrushPicker::kHideRetractFace},
+          Case{0, CBrushPicker::kHideExtendFace}}) {
+        ASSERT_EQ(Press(hide, {}), eNoError);
+        ASSERT_EQ(m_pPicker->Root()->Child(1)->Visible(), c.shown);
+        EXPECT_TRUE(HandleOnScreen(hide, &m_Backdrop)) << c.shown;
+        EXPECT_EQ(hide->ImageIndex(), c.face) << c.shown;
+    }
 }
 
 } // namespace

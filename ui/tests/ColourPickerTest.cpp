@@ -17,6 +17,7 @@
 #include "ui/panels/CleanBrush.h"
 #include "ui/panels/ColourPicker.h"
 #include "ui/tests/ColourPanelsTest.h"
+#include "ui/tests/PanelHandle.h"
 #include "widgets/ImWidget.h"
 
 namespace {
@@ -87,8 +88,8 @@ TEST_F(ColourPickerTest, ItIsPanelTwoWithTheTreeThePickRulesNeed) {
     EXPECT_EQ(m_pMain->Child(0)->Width(), 12);
     EXPECT_EQ(m_pStrip->Child(0)->Height(), 6);
     EXPECT_GE(W(CColourPicker::kOptionsID)->Width(), 236);
-    EXPECT_EQ(W(CColourPicker::kHideID)->Rect().left, 34);
-    EXPECT_EQ(W(CColourPicker::kHideID)->Rect().top, 34);
+    EXPECT_EQ(W(CColourPicker::kHideID)->Rect().left, 30);
+    EXPECT_EQ(W(CColourPicker::kHideID)->Rect().top, 30);
     EXPECT_EQ(W(CColourPicker::kDropperID)->Opacity(), 153u);
     // Type 1 with the first colour, reported at set-up.
     EXPECT_EQ(m_pPicker->Type(), eHueSaturation);
@@ -255,8 +256,8 @@ TEST_F(ColourPickerTest, TheHideButtonFoldsTheBodyAndTheCleanBrushPanel) {
     ASSERT_EQ(Press(hide, {[&] { held = gCPoint(hide->Rect().left, hide->Rect().top); },
                            Point(&m_Backdrop)}),
               eNoError);
-    EXPECT_EQ(held, gCPoint(32, 32));
-    EXPECT_EQ(gCPoint(hide->Rect().left, hide->Rect().top), gCPoint(34, 34));
+    EXPECT_EQ(held, gCPoint(28, 28));
+    EXPECT_EQ(gCPoint(hide->Rect().left, hide->Rect().top), gCPoint(30, 30));
     EXPECT_TRUE(Sounds().empty());
     EXPECT_TRUE(body->Visible());
     EXPECT_TRUE(glass->Visible());
@@ -275,6 +276,25 @@ TEST_F(ColourPickerTest, TheHideButtonFoldsTheBodyAndTheCleanBrushPanel) {
     ASSERT_EQ(m_Backdrop.RemoveChild(glass, 0), eNoError);
     ASSERT_EQ(Press(hide, {}), eNoError);
     EXPECT_FALSE(body->Visible());
+}
+
+TEST_F(ColourPickerTest, TheFoldedBodyLeavesAHandleThatShowsWhereItMovesNext) {
+    auto* hide = dynamic_cast<CImWidget*>(W(CColourPicker::kHideID));
+    ASSERT_NE(hide, nullptr);
+    EXPECT_EQ(hide->ImageIndex(), CColourPicker::kHideRetractFace);
+    EXPECT_TRUE(HandleOnScreen(hide, &m_Backdrop));
+    struct Case {
+        int32_t shown;
+        int32_t face;
+    };
+    for (const Case c :
+         {Case{0, CColourPicker::kHideExtendFace}, Case{1, CColourPicker::kHideRetractFace},
+          Case{0, CColourPicker::kHideExtendFace}}) {
+        ASSERT_EQ(Press(hide, {}), eNoError);
+        ASSERT_EQ(W(CColourPicker::kBodyID)->Visible(), c.shown);
+        EXPECT_TRUE(HandleOnScreen(hide, &m_Backdrop)) << c.shown;
+        EXPECT_EQ(hide->ImageIndex(), c.face) << c.shown;
+    }
 }
 
 TEST_F(ColourPickerTest, AutoCleanOnCleansAtOnceAndTheImageFollowsTheFlag) {
