@@ -210,6 +210,17 @@ public:
     // that hiding all walks, and kept by index for hiding under the pen.
     // An index outside the panels is ignored.
     void AddPanelRoot(int32_t index, CWidget* root);
+    // Presses (SMKBackdropGlass.cpp): a press on a shown panel's glass
+    // goes to that panel and what lies in front of it; when none of them
+    // takes it, the glass does, so it never reaches the canvas or anything
+    // else behind the panel.
+    error PassButtonDownL(CWidget*& taker, gCPoint& point) override;
+    error PassButtonDownM(CWidget*& taker, gCPoint& point) override;
+    error PassButtonDownR(CWidget*& taker, gCPoint& point) override;
+    // The front-most shown panel root whose rectangle (edges included)
+    // holds the point, in backdrop coordinates; null when none does or a
+    // modal widget takes the input.
+    CWidget* GlassAt(const gCPoint& point) const;
     // The hint shown while all panels are hidden.
     CTxWidget* HiddenHint() const { return m_pHiddenHint; }
     int32_t PanelsHidden() const { return m_fPanelsHidden; }
@@ -314,6 +325,10 @@ protected:
     // root; on a failure it is gone again (23 when it cannot be made, else
     // the code of its set-up).
     template <typename T> error SetupPanel(int32_t index, std::unique_ptr<T>& panel);
+    // A press on a panel's glass offered to the backdrop's children from
+    // the front up to that panel, which takes it when they leave it.
+    error PassGlassPress(CWidget* glass, error (CWidget::*pass)(CWidget*&, gCPoint&),
+                         CWidget*& taker, const gCPoint& point);
     // All panels hidden (1) with the hint shown, or shown (0) with the hint
     // hidden; nothing when they already are so.
     void SetAllPanelsHidden(int32_t hidden, int32_t redraw);

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Presses on the panels in the real program on a virtual X display
+# (1280 x 1024), with an empty preferences file (no welcome box), as a
+# painter meets them:
+# - the canvas of the new painting is shot with every panel hidden
+#   (Return), then the panels are shown again;
+# - a grid of clicks, every 8 pixels, over the rectangle of each panel
+#   that lies over the canvas (the brush picker, the colour picker and the
+#   clean-brush panel), leaving out the few buttons that fold a panel away,
+#   open the pressure pop-up, start the dropper or switch auto-clean (each
+#   would take its panel's glass from over the canvas for the clicks after
+#   it): with the panels hidden again, the canvas is the one before, pixel
+#   for pixel;
+# - the oil brush chosen again, a press-drag on the canvas
+#   beside each of those panels paints there.
+# The shots (panels-*) are kept in <shots folder>.
+#
+# Run through testsupport/x11-run.sh (CTest's daublin_panels_smoke does):
+#   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/panels-smoke.sh build/release/bin/daublin /tmp/shots
+# Usage: panels-smoke.sh <path of the daublin program> <shots folder>
+set -u
+[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
+
+[ $# -eq 2 ] || fail "usage: panels-smoke.sh <path of the daublin program> <shots folder>"
+x11_program_setup "$1" "$2" 'panels-*.png'
+no_first_run
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
+
+eval "$(xdotool getdisplaygeometry --shell)"
+[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
+
+"$program" 2>"$work/stderr" &
+pid=$!
+pids+=("$pid")
+await "a visible window titled Daublin" find_window '^Daublin$'
+wid=$found
+expect_geometry "$wid" 0 0 1280 1024
+timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+
+# The canvas of the new painting: x 64 to 1215, y 51 to 972.
+canvas_region=1152x922+64+51
+canvas_shown() {
+  is_light "$1" 64 51 && is_light "$1" 1215 972 && is_dark "$1" 63 51 && is_dark "$1" 1216 972
+}
+# The panels (resources/brush-picker.yaml, colour-picker.yaml,
+# clean-brush.yaml) as "x0 y0 x1 y1", edges included: the brush picker at
+# the left edge, centred; the colour picker at the top right; the
+# clean-brush panel at the bottom right.
+picker="12 316 164 708"
+colours="980 60 1268 312"
+clean="1090 930 1210 1014"
+# Shown, the brush picker's dark glass lies over the canvas's left edge.
+panels_shown() { canvas_shown "$1" && is_dark "$1" 140 330 && is_dark "$1" 1262 200; }
+# Hidden, the canvas shows there and the hint below it.
+panels_hidden() {
+  canvas_shown "$1" && ! is_dark "$1" 140 330 && ! is_dark "$1" 1200 70 &&
+    [ "$(convert "$shots/$1.png" -crop 400x24+440+972 +repage -colorspace gray \
+      -format '%[fx:maxima > 0.4]' info:)" = 1 ]
+}
+await "the canvas with the panels over it (see $shots/panels-start.png)" \
+  settled panels-start panels_shown panels-start
+
+xdotool key Return
+await "Return to hide the panels (see $shots/panels-before.png)" \
+  settled panels-before panels_hidden panels-before
+xdotool key Return
+await "Return to show the panels again (see $shots/panels-shown.png)" \
+  settled panels-shown same_as panels-shown panels-start
+
+# The buttons left out of the grid, "x0 y0 x1 y1" with a margin: the brush
+# picker's pressure button and its hide button, the colour picker's hide
+# button, its dropper and its auto-clean button.
+skipped=("54 646 154 678" "144 688 164 708" "1012 92 1036 116" "1218 118 1258 158"
+  "1190 262 1230 302")
+left_out() {
+  local x=$1 y=$2 box x0 y0 x1 y1
+  for box in "${skipped[@]}"; do
+    read -r x0 y0 x1 y1 <<<"$box"
+    ((x >= x0 && x <= x1 && y >= y0 && y <= y1)) && return 0
+  done
+  return 1
+}
+# Clicks every 8 pixels over the rectangle "x0 y0 x1 y1", in one xdotool
+# command; each click comes where its move put the pointer.
+click_grid() {
+  local x0 y0 x1 y1 x y steps=()
+  read -r x0 y0 x1 y1 <<<"$1"
+  for ((y = y0; y <= y1; y += 8)); do
+    for ((x = x0; x <= x1; x += 8)); do
+      left_out "$x" "$y" || steps+=(mousemove "$x" "$y" click 1)
+    done
+  done
+  timeout 600 xdotool "${steps[@]}" || fail "waited 600 s to click the grid over $1"
+}
+click_grid "$picker"
+click_grid "$colours"
+click_grid "$clean"
+
+# Return comes after every click: with the panels hidden, the canvas is
+# the one before the clicks.
+xdotool key Return
+unchanged_canvas() {
+  panels_hidden "$1" || return 1
+  local changed
+  changed=$(differing "$1" panels-before "$canvas_region")
+  await_said="$changed pixels of the canvas changed"
+  [ "$changed" = 0 ] || fail "the clicks on the panels changed $changed pixels of the canvas (see $shots/$1.png and $shots/panels-before.png)"
+}
+await "Return to hide the panels after the clicks (see $shots/panels-clicked.png)" \
+  settled panels-clicked unchanged_canvas panels-clicked
+xdotool key Return
+await "Return to show the panels after the clicks (see $shots/panels-back.png)" \
+  settled panels-back panels_shown panels-back
+
+# The oil brush (the tool grid's first button) with the colour the clicks
+# left, then a press-drag on the canvas beside each panel: right of the
+# brush picker, left of the colour picker, left of the clean-brush panel.
+# (The pointer comes to rest on each before its click, as a hand's does: a
+# button reads the release as its own by the rollover.)
+rest_click() {
+  timeout 60 xdotool mousemove --sync "$1" "$2" sleep 0.3 mousemove $(($1 + 1)) "$2" sleep 0.3 \
+    mousedown 1 sleep 0.1 mouseup 1 || fail "waited 60 s to click at ($1, $2)"
+}
+rest_click 44 348
+drag() {
+  timeout 60 xdotool mousemove --sync "$1" "$2" sleep 0.3 mousedown 1 sleep 0.1 \
+    mousemove --sync "$3" "$4" sleep 0.1 mouseup 1 || fail "waited 60 s to drag from ($1, $2)"
+}
+drag 180 420 230 460
+drag 950 120 900 160
+drag 1070 950 1020 940
+xdotool key Return
+# Each drag's square beside its panel changed.
+painted_beside() {
+  panels_hidden "$1" || return 1
+  local box changed
+  for box in 80x80+170+400 80x80+890+100 80x60+1005+912; do
+    changed=$(differing "$1" panels-before "$box")
+    await_said="$changed pixels changed in $box"
+    [ "$changed" != 0 ] || return 1
+  done
+}
+await "the drags beside the panels to paint (see $shots/panels-painted.png)" \
+  settled panels-painted painted_beside panels-painted
+
+# The quit key: the drags marked the painting, so the save prompt comes
+# up; n quits with status 0.
+xdotool key ctrl+q
+# The prompt's Save face (ochre) at (724, 540) to (836, 572).
+prompt_shown() { is_ochre "$1" 740 556; }
+await "the save prompt (see $shots/panels-prompt.png)" settled panels-prompt prompt_shown panels-prompt
+xdotool key n
+ended "$pid" "n to end the program"
+pids=() pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/stderr")"
+echo "panels smoke: passed"
