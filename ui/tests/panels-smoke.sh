@@ -78,7 +78,7 @@ await "Return to show the panels again (see $shots/panels-shown.png)" \
 # The buttons left out of the grid, "x0 y0 x1 y1" with a margin: the brush
 # picker's pressure button and its hide button, the colour picker's hide
 # button, its dropper and its auto-clean button.
-skipped=("54 646 154 678" "144 688 164 708" "1012 92 1036 116" "1218 118 1258 158"
+skipped=("54 646 154 678" "132 676 168 712" "1006 86 1042 122" "1218 118 1258 158"
   "1190 262 1230 302")
 left_out() {
   local x=$1 y=$2 box x0 y0 x1 y1
