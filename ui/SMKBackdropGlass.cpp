@@ -2,6 +2,8 @@
 // nothing in front of it took, so a click on an empty part of a panel never
 // paints the canvas behind.
 
+#include <algorithm>
+
 #include "foundation/gCArray.h"
 #include "ui/SMKBackdrop.h"
 #include "widgets/Widget.h"
@@ -19,20 +21,20 @@ CWidget* CSMKBackdrop::GlassAt(const gCPoint& point) const {
     if (TopModal() || !Visible() || !Active()) {
         return nullptr; // the modal widget has every press
     }
-    CWidget* glass = nullptr;
-    int32_t front = 0;
-    for (CWidget* root : m_aPanelRoots) {
-        if (!root || root->Parent() != this || !root->Visible() || !root->Active() ||
-            !Holds(root->Rect(), point)) {
+    // The tree's children, front first, are walked rather than the panel
+    // roots kept aside: a root taken out of the tree is gone, and is only
+    // compared, never followed.
+    for (int32_t i = 0; i < ChildCount(); ++i) {
+        CWidget* child = Child(i);
+        if (!child ||
+            std::find(m_aPanelRoots.begin(), m_aPanelRoots.end(), child) == m_aPanelRoots.end()) {
             continue;
         }
-        const int32_t index = GetChildIndex(root);
-        if (index >= 0 && (!glass || index < front)) {
-            glass = root;
-            front = index;
+        if (child->Visible() && child->Active() && Holds(child->Rect(), point)) {
+            return child;
         }
     }
-    return glass;
+    return nullptr;
 }
 
 error CSMKBackdrop::PassGlassPress(CWidget* glass, error (CWidget::*pass)(CWidget*&, gCPoint&),

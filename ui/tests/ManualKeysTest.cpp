@@ -20,6 +20,7 @@
 #include "testsupport/foundation/FakeAppServices.h"
 #include "testsupport/foundation/RecordingModule.h"
 #include "ui/SMKBackdrop.h"
+#include "ui/tests/KeyLog.h"
 
 namespace {
 
@@ -133,79 +134,6 @@ std::optional<SKeyPress> PressOf(const std::string& text) {
     return press;
 }
 
-// A backbone that answers a display scale of 1 and writes every call it
-// hears in the shared log.
-class CLoggingBackbone : public CRecordingModule {
-public:
-    explicit CLoggingBackbone(Strings& log) : m_Log(log) {}
-
-    int32_t ProcessData(uint32_t id, const void* sender, int64_t value, int32_t set) override {
-        (void)CRecordingModule::ProcessData(id, sender, value, set);
-        if (id == eCmdDisplayScale) {
-            float* scale = ChannelPointer<float>(value);
-            if (!set) {
-                *scale = 1.0f;
-                return 0;
-            }
-            std::ostringstream out;
-            out << "scale " << *scale;
-            m_Log.push_back(out.str());
-            return 0;
-        }
-        m_Log.push_back(Name(id) + " " + std::to_string(value));
-        return 0;
-    }
-
-private:
-    static std::string Name(uint32_t id) {
-        switch (id) {
-        case eCmdUndo:
-            return "undo";
-        case eCmdRedo:
-            return "redo";
-        case eCmdPrint:
-            return "print";
-        case eCmdPageSetup:
-            return "page setup";
-        case eCmdTracingMode:
-            return "tracing";
-        case eCmdSelectTool:
-            return "tool";
-        default:
-            return std::to_string(id);
-        }
-    }
-
-    Strings& m_Log;
-};
-
-// Writes what the keys call of the backdrop's own members in the log, so
-// that no dialog, browser or quit happens.
-class CLoggingBackdrop : public CSMKBackdrop {
-public:
-    explicit CLoggingBackdrop(Strings& log) : m_Log(log) {}
-
-protected:
-    error NewProject() override { return Call("new"); }
-    error LoadProject() override { return Call("load"); }
-    error SaveProject(int32_t as) override { return Call("save " + std::to_string(as)); }
-    void ShowHelp() override { (void)Call("help"); }
-    void TogglePanelsHidden(int32_t) override { (void)Call("panels"); }
-    void QuitApplication() override { (void)Call("quit"); }
-    void UpdateWindowButton(int32_t) override {}
-    error ResizeMainWindow(int32_t mode, gCRPoint, gCRPoint) override {
-        return Call("window " + std::to_string(mode));
-    }
-
-private:
-    error Call(const std::string& what) {
-        m_Log.push_back(what);
-        return eNoError;
-    }
-
-    Strings& m_Log;
-};
-
 // What a key's row says it does, as the first call the key makes; the
 // rows start with these words.
 struct SRowCall {
@@ -233,7 +161,7 @@ const SRowCall kRowCalls[] = {
     {"Zoom in", "scale 2"},
     {"Fill the screen", "window 1"},
     {"Back to a 1024", "window 6"},
-    {"Hide or show the panels", "panels"},
+    {"Hide or show the panels", "toggle"},
     {"This manual", "help"},
     {"Quit", "quit"},
 };
@@ -294,19 +222,23 @@ TEST(ManualKeys, EveryKeyOfTheTableIsTakenAndDoesWhatItsRowSays) {
         Strings log;
         CFakeAppServices app;
         app.m_nModifiers = press->modifiers;
-        CLoggingBackbone backbone(log);
+        keylog::CKeyBackbone backbone(log);
         gCCmdTarget::SetBackboneModule(&backbone);
         CRecordingModule menuBar;
-        CLoggingBackdrop backdrop(log);
+        keylog::CKeyBackdrop backdrop(log);
         backdrop.SetPanel(0, &menuBar);
 
         CWidget* taken = nullptr;
         EXPECT_EQ(backdrop.KeyDown(taken, press->code), eNoError);
         EXPECT_EQ(taken, &backdrop) << "the key is left to the window";
+        // Reading the scale before a zoom is no call of its own.
+        log.erase(std::remove(log.begin(), log.end(), "get scale"), log.end());
         if (expected->empty()) {
             EXPECT_TRUE(log.empty());
         } else {
-            EXPECT_EQ(log.empty() ? std::string("nothing") : log.front(), *expected);
+            const std::string first = log.empty() ? std::string("nothing") : log.front();
+            EXPECT_TRUE(first == *expected || first.rfind(*expected + " ", 0) == 0)
+                << first << " is not " << *expected;
         }
         gCCmdTarget::SetBackboneModule(nullptr);
     }
