@@ -92,13 +92,10 @@ error ColourClick(void*, CWidget* widget, CWidget*& target, gCPoint& point) {
     // press is no move.
     gCPoint last = point;
     widget->LocalToBackdrop(last);
-    CAppServices* services = CAppServices::Get();
-    while (services && services->LButtonStillDown()) {
-        (void)services->AppHeartbeat(); // a beat that fails still lets the press end
-        gCPoint at = services->CursorLoc();
+    const auto take = [&](gCPoint at) {
         backdrop->DesktopToLocal(at);
         if (at == last) {
-            continue;
+            return;
         }
         last = at;
         const CImage* back = backdrop->BackBuffer();
@@ -110,6 +107,16 @@ error ColourClick(void*, CWidget* widget, CWidget*& target, gCPoint& point) {
             const CPixel colour = backdrop->GetColourAtPoint(at) | 0xFF000000u;
             (void)swatch->SetClientColour(colour, 1); // a failed redraw stays dirty
         }
+    };
+    CAppServices* services = CAppServices::Get();
+    while (services && services->LButtonStillDown()) {
+        (void)services->AppHeartbeat(); // a beat that fails still lets the press end
+        take(services->CursorLoc());
+    }
+    if (services) {
+        // The last moves may come with the release, unseen by the loop:
+        // the colour is the one where the button went up.
+        take(services->CursorLocAtRelease());
     }
     return backdrop->HideCanvasColour();
 }
