@@ -144,8 +144,13 @@ end_reached() {
 }
 await "paint within $near_end px of the held pen at the end of the drag (see $shots/held.png)" end_reached
 xdotool mouseup 1
-# The stroke's tail tapers off to nothing a little short of the release.
-tail=12
+# The stroke's tail tapers off to nothing short of the release: the stroke
+# is painted up to the pen sample before the last one the program took, so
+# the stretch between them only shapes the tail. An idle program samples a
+# few pixels apart and its paint ends within 8 px of the release; a busy one
+# samples farther apart, and on a loaded machine the paint was seen to end
+# 16 px away.
+tail=24
 stroke_shown() {
   change_mask start stroke stroke-change && changed_near stroke-change "$from_x" "$from_y" 3 &&
     changed_near stroke-change "$to_x" "$to_y" "$tail"
