@@ -274,8 +274,11 @@ released() { panned "$1" && done_shown "$1"; }
 await "the release to bring back the pan controls, the canvas where the drag left it (see $shots/menu-panned.png)" \
   settled_here menu-panned released menu-panned
 xdotool key x
+# The canvas stays where the drag left it either way: the controls' Done
+# button gone is what shows the key was taken.
+pan_closed() { panned "$1" && done_hidden "$1"; }
 await "a key to close the pan controls (see $shots/menu-pan-closed.png)" \
-  settled menu-pan-closed panned menu-pan-closed
+  settled menu-pan-closed pan_closed menu-pan-closed
 
 # The window button: a 1024 x 768 window centred on the screen, its bar
 # drawn at the window's top right (the Help title's words at 200 pixels
