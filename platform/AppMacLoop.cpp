@@ -207,9 +207,18 @@ int32_t CAppMac::PumpMessage() {
         DoSystemQuit();
     }
     m_pInput->Pump();
+    // Pumped from inside a record's handling (a press tracked until its
+    // button goes up: a stroke, a drag), the pass ends at a button's
+    // release. What came after it waits for the next pass, which comes once
+    // the tracking has seen the button up and ended: a key typed as the pen
+    // lifts acts on the finished stroke, in the order it came.
+    const bool tracking = m_pHandledRecord != nullptr;
     CInputEvent e;
     while (!m_fClosing && m_pInput->TakeNext(e)) {
         DispatchRecord(e);
+        if (tracking && e.kind == EInputKind::eMouseUp) {
+            break;
+        }
     }
     if (m_fClosing) {
         m_pInput->Clear(); // nothing reaches a window that is gone

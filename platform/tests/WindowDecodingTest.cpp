@@ -248,6 +248,34 @@ TEST_F(Decoding, TheReleasePointIsKeptWhenThePointerMovesOnAtOnce) {
     EXPECT_EQ(now, gCPoint(300, 200) + origin);
 }
 
+// A press tracked until its release (a stroke, a drag) ends before what
+// came after the release is handled: a key typed as the pen lifts acts on
+// the finished stroke, never inside it. Outside any record every waiting
+// record is handled in one pass, as before.
+TEST_F(Decoding, WhatCameAfterAReleaseWaitsForTheTrackingThatEndsAtIt) {
+    backdrop->m_bTakeKeys = true;
+    backdrop->m_OnEvent = [&] {
+        if (backdrop->m_aEvents.back() != "LDown 5,6") {
+            return;
+        }
+        // The stroke's loop: pump, then look whether the button is still
+        // down.
+        do {
+            app.PumpMessage();
+        } while (app.LButtonDown());
+        backdrop->m_aEvents.push_back("tracking ended");
+    };
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 7, 8);
+    PushKey(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL);
+    PushKey(SDL_KEYUP, SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 2);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 2);
+    PushKey(SDL_KEYDOWN, SDLK_y, SDL_SCANCODE_Y, KMOD_LCTRL);
+    EXPECT_EQ(Pump(), (Strings{"LDown 5,6", "LUp 7,8", "tracking ended", "KeyDown 122",
+                               "KeyUp 122", "RDown 1,2", "RUp 1,2", "KeyDown 121"}));
+}
+
 TEST_F(Decoding, ConsumedKeysNeverTriggerTheDefaultKeys) {
     backdrop->m_bTakeKeys = true;
     app.StartHeartbeat();
