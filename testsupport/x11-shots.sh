@@ -38,6 +38,16 @@ is_dark() {
   read -r r g b < <(pixel "$@")
   [ "${r:-255}" -lt 80 ] && [ "${g:-255}" -lt 80 ] && [ "${b:-255}" -lt 80 ]
 }
+# Whether the brush picker's oil paint button (where it stands on a
+# 1280 x 1024 screen) shows at its full glow in shot $1. A selected tool's
+# glow rises over a few frames; a program busy under load can hold one of
+# them long enough for two shots to agree, and a shot taken then is no
+# reference for the screen as it stays.
+oil_lit() {
+  local r g b
+  read -r r g b < <(pixel "$1" 40 353)
+  [ "${r:-0}" -ge 215 ]
+}
 # How many pixels differ between shots $1 and $2, in the region $3 when
 # given (<w>x<h>+<x>+<y>).
 differing() {

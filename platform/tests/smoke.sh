@@ -111,8 +111,11 @@ canvas_shown() {
     is_dark "$shot" 63 51 && is_dark "$shot" 64 50 && is_dark "$shot" 1216 972 &&
     is_dark "$shot" 1215 973 && is_dark "$shot" 20 20
 }
-await "the canvas 1152 x 922 at (64, 51) on the dark backdrop (see $shots/start.png)" \
-  settled start canvas_shown
+# The reference for what the stroke changes and its undo brings back:
+# taken once the start-up tool's glow has risen.
+start_shown() { canvas_shown start && oil_lit start; }
+await "the canvas 1152 x 922 at (64, 51) on the dark backdrop, oil paint lit (see $shots/start.png)" \
+  settled start start_shown
 
 # A drag across the canvas in small steps, each waited for; the start-up
 # tool (oil paint) paints it.

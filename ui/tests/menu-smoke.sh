@@ -66,8 +66,11 @@ timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window
 canvas_shown() {
   is_light "$1" 64 51 && is_light "$1" 1215 972 && is_dark "$1" 63 51 && is_dark "$1" 1216 972
 }
-await "the canvas on the dark backdrop (see $shots/menu-start.png)" \
-  settled menu-start canvas_shown menu-start
+# The reference for the screen with every menu closed: taken once the oil
+# paint button's glow has risen.
+start_shown() { canvas_shown "$1" && oil_lit "$1"; }
+await "the canvas on the dark backdrop, oil paint lit (see $shots/menu-start.png)" \
+  settled menu-start start_shown menu-start
 
 # The bar hangs at the window's right edge, 36 pixels high at y 12: its
 # titles File, Edit, Tools and Help start 40 pixels after its left end

@@ -65,8 +65,11 @@ panels_hidden() {
     [ "$(convert "$shots/$1.png" -crop 400x24+440+972 +repage -colorspace gray \
       -format '%[fx:maxima > 0.4]' info:)" = 1 ]
 }
-await "the canvas with the panels over it (see $shots/panels-start.png)" \
-  settled panels-start panels_shown panels-start
+# The start shot is the reference for the panels shown again: taken once
+# the oil paint button's glow has risen.
+start_shown() { panels_shown "$1" && oil_lit "$1"; }
+await "the canvas with the panels over it, oil paint lit (see $shots/panels-start.png)" \
+  settled panels-start start_shown panels-start
 
 xdotool key Return
 await "Return to hide the panels (see $shots/panels-before.png)" \

@@ -128,7 +128,7 @@ fold_and_back() {
 }
 
 # White paper: the painting as it starts.
-white_paper() { both_shown "$1" && is_light "$1" 640 512; }
+white_paper() { both_shown "$1" && is_light "$1" 640 512 && oil_lit "$1"; }
 await "the window with both panels on white paper (see $shots/retract-white.png)" \
   settled retract-white white_paper retract-white
 fold_and_back retract-white
