@@ -61,6 +61,11 @@ expect_geometry() {
   await "the window at $2,$3 $4x$5" has_geometry "$1" "$2,$3 $4x$5"
 }
 
+# Whether the program $pid has no child process left: while a dialog
+# program it started runs, the window takes no keys or clicks, so the next
+# one waits for this.
+no_dialog() { ! pgrep -P "$pid" >/dev/null; }
+
 # An alert: any visible top-level window but the root and the program's
 # own, found by being there on this display of the test's own (its title is
 # empty, and SDL's box and a zenity dialog differ in size and place); sets

@@ -177,6 +177,7 @@ load_tracing() {
     settled_here keys-picker-up is_light keys-picker-up 598 916
   click 640 958
   await "a click on the preview to ask for a picture" grep -q -- --file-selection "$work/zenity.log"
+  await "the picture's file dialog to end" no_dialog
   focus
   await "the tracing image on the canvas (see $shots/keys-traced.png)" \
     settled keys-traced changed_from keys-traced "$last"
@@ -203,6 +204,7 @@ check_key() {
     send "$key"
     await "$key to ask the file dialog" \
       eval '[ "$(grep -c -- --file-selection "$work/zenity.log")" -gt '"$count"' ]'
+    await "the file dialog of $key to end" no_dialog
     ;;
   "Print"*)
     before "$key"
@@ -210,6 +212,7 @@ check_key() {
     send "$key"
     await "$key to ask whether to print on Studio" \
       eval '[ "$(grep -c -- "--question.*Print" "$work/zenity.log")" -gt '"$count"' ]'
+    await "the print question of $key to end" no_dialog
     ;;
   "Page set-up"*)
     before "$key"
@@ -217,6 +220,7 @@ check_key() {
     send "$key"
     await "$key to ask for the paper" \
       eval '[ "$(grep -c -- --forms "$work/zenity.log")" -gt '"$count"' ]'
+    await "the paper dialog of $key to end" no_dialog
     ;;
   "Undo"*)
     before "$key"

@@ -73,8 +73,7 @@ xdotool key shift+p
 await "Shift+P to ask for the page set-up" test -f "$work/zenity.args"
 grep -qx -- --forms "$work/zenity.args" || fail "Shift+P ran zenity without --forms: $(cat "$work/zenity.args")"
 # While a dialog program runs, the window takes no keys: p waits until the
-# program has seen the set-up dialog end (no child process left).
-no_dialog() { ! pgrep -P "$pid" >/dev/null; }
+# program has seen the set-up dialog end.
 await "the page set-up dialog to end" no_dialog
 rm -f "$work/zenity.args"
 timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus back"
