@@ -179,8 +179,15 @@ load_tracing() {
   await "a click on the preview to ask for a picture" grep -q -- --file-selection "$work/zenity.log"
   await "the picture's file dialog to end" no_dialog
   focus
+  # The picture's black half, faded as tracing paper shows it, greys the
+  # canvas's left half (red about 204 there, 249 on the bare paper).
+  traced() {
+    local r g b
+    read -r r g b < <(pixel "$1" 200 500)
+    [ "${r:-255}" -lt 225 ]
+  }
   await "the tracing image on the canvas (see $shots/keys-traced.png)" \
-    settled keys-traced changed_from keys-traced "$last"
+    settled keys-traced traced keys-traced
 }
 
 tool_keys=(1 2 3 4 5 6 7)
@@ -240,12 +247,16 @@ check_key() {
       settled "keys-$n-redone" same_as "keys-$n-redone" "keys-$n-stroke"
     ;;
   "Oil paint"* | "Pencils"* | "Crayon"* | "Chalk"* | "Pens"* | "Palette knife"* | "Eraser"*)
-    # Another tool first, so that the key has something to change.
+    # Another tool first, so that the key has something to change: the
+    # next one, never the one lit (the rows go 1 to 7, so the previous
+    # row's key, or oil paint at the start). Its own change of the picker
+    # shows it was taken before the key is sent.
     other=${tool_keys[$(((key % 7)))]}
+    before "$other"
     send "$other"
     n=$((n + 1))
     await "$other to take up another tool (see $shots/keys-$n-other.png)" \
-      settled "keys-$n-other" window_shown "keys-$n-other"
+      settled "keys-$n-other" picker_changed "keys-$n-other" "$last"
     last="keys-$n-other"
     send "$key"
     await "$key to light another tool (see $shots/keys-$n-tool.png)" \

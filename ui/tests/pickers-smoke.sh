@@ -188,9 +188,11 @@ await "Clear tracing image to bring back the white preview (see $shots/trace-cle
   settled_here trace-cleared cleared trace-cleared
 
 # The canvas picker, from the window as the steps above leave it once it is
-# still (the painting on the first paper, as every painting starts); its
+# still (the painting on the first paper, as every painting starts, and
+# the tracing picker, the pointer gone from it, back to its strip); its
 # shots are canvas-*.
-await "the window to settle (see $shots/canvas-before.png)" settled canvas-before true
+await "the window to settle with the tracing picker's strip alone (see $shots/canvas-before.png)" \
+  settled canvas-before strip_only canvas-before
 # The menu bar hangs at the window's right edge; the Tools title, and its
 # Paper… row below the separator (rows 26 pixels from y 48, the separator 9).
 bar=$((1280 - 540))
