@@ -239,14 +239,24 @@ int32_t CColourPicker::ProcessData(uint32_t id, const void* sender, int64_t valu
     }
 }
 
+// The first pick is where the button went down (press, in the area's own
+// terms), the last where it went up, and in between wherever the pointer
+// stands: a busy program may take a click only once the pointer has moved
+// on.
 template <typename Pick>
-error CColourPicker::TrackArea(CImWidget* area, CWidget*& target, Pick pick) {
-    gCPoint last(-1, -1);
-    for (;;) {
-        gCPoint at = PanelSupport::Cursor();
-        area->DesktopToLocal(at);
+error CColourPicker::TrackArea(CImWidget* area, CWidget*& target, gCPoint press, Pick pick) {
+    const auto inArea = [area](gCPoint at) {
         at.x = std::clamp(at.x, 0, std::max(0, area->Width() - 1));
         at.y = std::clamp(at.y, 0, std::max(0, area->Height() - 1));
+        return at;
+    };
+    const auto fromDesktop = [area, &inArea](gCPoint at) {
+        area->DesktopToLocal(at);
+        return inArea(at);
+    };
+    gCPoint last(-1, -1);
+    gCPoint at = inArea(press);
+    for (;;) {
         const bool moved = at != last;
         if (moved) {
             last = at;
@@ -258,28 +268,34 @@ error CColourPicker::TrackArea(CImWidget* area, CWidget*& target, Pick pick) {
         }
         if (!PanelSupport::ButtonHeld()) {
             target = area;
-            return eNoError;
+            const gCPoint up = fromDesktop(PanelSupport::ReleasePoint());
+            if (up == last) {
+                return eNoError;
+            }
+            pick(up);
+            return ReportColour();
         }
         if (!moved) {
             PanelSupport::WaitForInput(); // nothing changes until the pointer moves
         }
+        at = fromDesktop(PanelSupport::Cursor());
     }
 }
 
-error CColourPicker::MainLButtonDown(CWidget*& target, gCPoint&) {
+error CColourPicker::MainLButtonDown(CWidget*& target, gCPoint& press) {
     if (!m_pMain) {
         return eNoError;
     }
-    return TrackArea(m_pMain, target, [this](gCPoint at) {
+    return TrackArea(m_pMain, target, press, [this](gCPoint at) {
         ColourAreas::PickMain(m_State, at, m_pMain->Width(), m_pMain->Height());
     });
 }
 
-error CColourPicker::VertLButtonDown(CWidget*& target, gCPoint&) {
+error CColourPicker::VertLButtonDown(CWidget*& target, gCPoint& press) {
     if (!m_pStrip) {
         return eNoError;
     }
-    return TrackArea(m_pStrip, target, [this](gCPoint at) {
+    return TrackArea(m_pStrip, target, press, [this](gCPoint at) {
         ColourAreas::PickStrip(m_State, at.y, m_pStrip->Height());
     });
 }

@@ -110,7 +110,8 @@ public:
 
 private:
     // The area press: pick is the area's rule for a point inside it.
-    template <typename Pick> error TrackArea(CImWidget* area, CWidget*& target, Pick pick);
+    template <typename Pick>
+    error TrackArea(CImWidget* area, CWidget*& target, gCPoint press, Pick pick);
     // The dropper's loop once the button is held: panels hidden on the
     // first pass, each new point inside the back buffer and off the
     // dropper's panel reported opaque. Whether it ran.

@@ -126,6 +126,40 @@ TEST_F(ColourPickerTest, APressWithoutMovingReportsOneColourOnEveryPass) {
               CPixel(expected | 0xFF000000u));
 }
 
+// A click that a busy program takes only after its release, with the
+// pointer gone elsewhere since: the colour is picked where the button went
+// down, then where it went up, never where the pointer has moved on to.
+TEST_F(ColourPickerTest, AClickTakenLatePicksWhereTheButtonWentDownAndUp) {
+    const gCPoint down(30, 150), elsewhere(120, 40), away(170, 170);
+    const struct {
+        const char* what;
+        gCPoint release;
+    } kCases[] = {{"released where pressed", down}, {"released elsewhere", elsewhere}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint32_t> expected{MainPickAt(down)};
+        if (c.release != down) {
+            expected.push_back(MainPickAt(c.release));
+        }
+        m_Backbone.m_Sets.clear();
+        m_Backdrop.m_pPointed = m_pMain;
+        m_Services.m_fLButton = 0;
+        m_Services.m_CursorLoc = PointIn(m_pMain, away.x, away.y);
+        m_Services.m_fReleaseApart = 1;
+        m_Services.m_ReleaseLoc = PointIn(m_pMain, c.release.x, c.release.y);
+        gCPoint at = PointIn(m_pMain, down.x, down.y);
+        CWidget* taken = nullptr;
+        const error e = m_Backdrop.PassButtonDownL(taken, at);
+        m_Services.m_fReleaseApart = 0;
+        ASSERT_EQ(e, eNoError);
+        std::vector<uint32_t> picked;
+        for (const int64_t colour : Colours()) {
+            picked.push_back(uint32_t(colour));
+        }
+        EXPECT_EQ(picked, expected);
+    }
+}
+
 TEST_F(ColourPickerTest, DraggingOutOfAnAreaPicksAlongItsEdge) {
     struct SCase {
         const char* what;
