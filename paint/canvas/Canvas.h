@@ -262,8 +262,8 @@ private:
     void PickScreenColour(CWidget* widget);
     // From the stroke start to its end; sample is the first one.
     error PaintStroke(const SStrokeInput& in, CTabletPoint& sample);
-    // The samples while the button is held; sample ends as the last one
-    // the tool moved to.
+    // The samples while the button is held, and the pen's stops; sample
+    // ends as the last one the tool moved to.
     error StrokeSamples(const SStrokeInput& in, CTabletPoint& sample);
     // The release: a move to where the button went up when the loop has
     // not seen it yet, then the tool's end.

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "foundation/AppServices.h"
+#include "foundation/Clock.h"
 #include "foundation/Input.h"
 #include "foundation/Rounding.h"
 #include "paint/Backbone.h"
@@ -21,6 +23,9 @@
 #include "widgets/Widget.h"
 
 namespace {
+
+// A pen that has not moved for a display refresh (60 Hz) has stopped.
+constexpr uint64_t kPenRestMicroseconds = 16667;
 
 int32_t ButtonHeld(CTabletSource* tablet, CAppServices* app) {
     if (tablet) {
@@ -212,12 +217,33 @@ error CCanvas::StrokeMove(const SStrokeInput& in, CTabletPoint& sample) {
 }
 
 error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample) {
+    // Where the pen was last seen to move, and when; a pen that stays put
+    // for a display refresh has stopped, and the tool hears of it once, after
+    // the move that found it there. The first look is a move.
+    float lastX = std::numeric_limits<float>::quiet_NaN(), lastY = lastX;
+    uint64_t moved = gCClock::Microseconds();
+    bool rested = false;
     do {
         if (ReadStrokeSample(in, sample, 0)) {
             in.tool->RaiseStrokeCap();
         }
+        const uint64_t now = gCClock::Microseconds();
+        bool rest = false;
+        if (sample.x != lastX || sample.y != lastY) {
+            lastX = sample.x;
+            lastY = sample.y;
+            moved = now;
+            rested = false;
+        } else if (!rested && now - moved >= kPenRestMicroseconds) {
+            rest = rested = true;
+        }
         if (const error e = StrokeMove(in, sample); e != eNoError) {
             return e;
+        }
+        if (rest) {
+            if (const error e = in.tool->ToolRest(in.widget, this, sample); e != eNoError) {
+                return e;
+            }
         }
         if (in.app) {
             (void)in.app->PumpMessage(); // answers 0

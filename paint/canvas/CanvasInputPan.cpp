@@ -51,9 +51,16 @@ error CCanvas::CanvasRDown(void* user, CWidget* widget, CWidget*& capture, gCPoi
     if (modal) {
         backdrop->EndModal();
     }
-    if (!dragging && backdrop && backdrop->WidgetRollover() == widget) {
-        // A right click on the canvas hides or shows the panels.
-        (void)canvas->SetUIData(eCmdTogglePanels, canvas, 0);
+    if (!dragging && backdrop) {
+        // The widget under the pointer where the button went up, also for a
+        // click so quick that no beat ran while it was held.
+        if (app) {
+            backdrop->PassRolloverTestAt(app->CursorLocAtRelease());
+        }
+        if (backdrop->WidgetRollover() == widget) {
+            // A right click on the canvas hides or shows the panels.
+            (void)canvas->SetUIData(eCmdTogglePanels, canvas, 0);
+        }
     }
     return eNoError;
 }

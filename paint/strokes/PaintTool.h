@@ -68,6 +68,12 @@ public:
     virtual error ToolDown(CWidget* widget, CCanvas* canvas, CTabletPoint& sample);
     virtual error ToolMove(CWidget* widget, CCanvas* canvas, CTabletPoint& sample);
     virtual error ToolUp(CWidget* widget, CCanvas* canvas, CTabletPoint& sample);
+    // The pen has rested where the sample is since the last move (the
+    // stroke loop calls it once a stop): the stretch to the last sample,
+    // which otherwise waits for the sample after it to be curved, is laid
+    // as if the pen had ended there, and what settles is painted and shown.
+    // A stroke with nothing waiting, or already rested, is left as it is.
+    virtual error ToolRest(CWidget* widget, CCanvas* canvas, CTabletPoint& sample);
     // The first-pixel addresses of the layers (L0's size too); eOutOfMemory when a
     // layer with pixels cannot be locked.
     virtual error SetSources(CImage* l0, CImage* l1, CImage* l2, CImage* l3);
@@ -130,9 +136,10 @@ public:
     const gCArray<pointStruct>& RawPoints() const { return m_aRawPoints; }
     const gCArray<pointStruct>& StrokePoints() const { return m_aStrokePoints; }
     int32_t RenderCursor() const { return m_nRenderCursor; }
-    // Test seam: true holds every stroke to one point a move, the pace the
-    // painted points are defined by; false (the default) lets a move paint
-    // more while points wait.
+    // Test seam: true holds every stroke to one point a move and its display
+    // to the dab counts that follow the pen's speed, the pace the painted
+    // points are defined by; false (the default) lets a move paint every
+    // settled point within its share of a refresh, shown once a refresh.
     static void HoldToPace(bool hold);
     // Whether the stroke begun by ToolDown still owes the tool its end:
     // until ToolUp's DabEnd has answered 0. A stroke broken off before
@@ -159,6 +166,14 @@ protected:
     void NormalCalc(int32_t i);
 
 private:
+    // One sample into the raw points and the stroke points it completes,
+    // unless it lies within half a pixel of the last (a rest takes it all
+    // the same); the distance moved in whole pixels.
+    int32_t TakeSample(const CTabletPoint& sample, bool rest);
+    // The painting part of a move that moved n whole pixels: the paced
+    // point, then every settled point within the move's share of a
+    // refresh, relit and shown when due.
+    error PaintSettled(CWidget* widget, CCanvas* canvas, int32_t n);
     // Paints the stroke point at the render cursor (straightening the start
     // and calling SetFirstPt before the first), growing the dirty rectangle.
     // Moving, a failure leaves the point unpainted and is returned; draining,
@@ -167,6 +182,12 @@ private:
     // The first points laid on the line from the first to the last, all
     // pointing along it.
     void StraightenStart();
+    // Held to the pace: relit and shown after the run of dabs that the
+    // pen's move (in whole pixels) calls for, once a refresh has passed.
+    error ShowAtPace(CWidget* widget, CCanvas* canvas, int32_t moved);
+    // The dirty rectangle relit and shown (pass: the widget's redraw is
+    // passed on too), the run of dabs closed; nothing while it is empty.
+    error ShowStroke(CWidget* widget, CCanvas* canvas, int32_t pass);
     // Whether a display refresh has passed since the last relight.
     bool RefreshDue() const;
     // The canvas's renderer relights the marked spans of the composite.
@@ -208,5 +229,6 @@ protected:
 
 private:
     int32_t m_fDabEndDue = 0;
+    int32_t m_fRested = 0; // the last raw point came from a rest
     uint64_t m_nLastRelight = 0; // on the toolkit's clock, microseconds
 };

@@ -1,6 +1,8 @@
 // The stroke engine every paint tool shares: pen samples in, evenly spaced
-// and smoothed stroke points out, one painted per move, with the composite
-// relit and shown at intervals that follow the pen's speed.
+// and smoothed stroke points out, each painted as soon as its successor's
+// direction is settled, within a share of a display refresh per move, with
+// the composite relit and shown at least once a refresh while paint waits
+// to be seen.
 
 #include <algorithm>
 #include <cmath>
@@ -25,12 +27,14 @@ constexpr int32_t kDrainDabs = 80;
 // pen's run of dabs waits: dabs painted in between gather their spans and
 // are relit together, so what shows lags the pen by at most a refresh.
 constexpr uint64_t kRefreshMicroseconds = 16667;
-// Points ready to paint that a move leaves waiting: past them a move paints
-// up to kMostAhead more, so the release has few left to drain while the
-// samples come a few pixels apart. At least two wait, so that a point
-// painted early has the direction of the point after it settled.
-constexpr int32_t kMostWaiting = 2;
-constexpr int32_t kMostAhead = 2;
+// Past the pace, a move paints every point whose successor's direction is
+// settled: the one point before the direction cursor waits for the next.
+constexpr int32_t kMostWaiting = 1;
+// The stroke loop's share of a display refresh for painting those points;
+// what it leaves waits for the next move, which the loop makes at once
+// whether or not the pen has moved, so a resting pen drains it. The rest of
+// the refresh is the relight's, the display's and the events'.
+constexpr uint64_t kPaintBudgetMicroseconds = 6000;
 bool g_HoldToPace = false;
 // The direction of a click that has none of its own: down and to the right.
 constexpr float kDiagonal = 0.70710677f;
@@ -108,6 +112,7 @@ error CPaintTool::ToolDown(CWidget*, CCanvas* canvas, CTabletPoint& sample) {
     m_nLastStrokePoint = -1;
     m_nRawCursor = m_nRenderCursor = m_nDirectionCursor = m_nSmoothingCursor = 0;
     m_nPaceCursor = 0;
+    m_fRested = 0;
 
     // A stroke that ended without its release, or whose end failed, never
     // joins this one.
@@ -122,40 +127,66 @@ error CPaintTool::ToolDown(CWidget*, CCanvas* canvas, CTabletPoint& sample) {
 }
 
 error CPaintTool::ToolMove(CWidget* widget, CCanvas* canvas, CTabletPoint& sample) {
+    const int32_t n = TakeSample(sample, false);
+    return PaintSettled(widget, canvas, n);
+}
+
+error CPaintTool::ToolRest(CWidget* widget, CCanvas* canvas, CTabletPoint& sample) {
+    // Only a stretch still waiting for its successor is laid, once a rest.
+    if (m_fRested || m_nRawCursor + 1 >= m_aRawPoints.GetSize()) {
+        return eNoError;
+    }
+    const int32_t n = TakeSample(sample, true);
+    if (const error e = PaintSettled(widget, canvas, n); e != eNoError) {
+        return e;
+    }
+    // What the rest settled shows at once.
+    return m_nDabsSinceUpdate > 0 ? ShowStroke(widget, canvas, 0) : eNoError;
+}
+
+int32_t CPaintTool::TakeSample(const CTabletPoint& sample, bool rest) {
     const int32_t pressure = RoundToInt32(sample.pressure, -kIntLimit, kIntLimit);
     m_nPeakPressure = std::max(m_nPeakPressure, pressure);
     const int32_t n = RoundToInt32(Distance(m_LastRawPoint.x, m_LastRawPoint.y, sample.x, sample.y),
                                    -kIntLimit, kIntLimit);
-
-    if (n > 0) {
-        pointStruct raw;
-        raw.x = sample.x;
-        raw.y = sample.y;
-        raw.pressure = pressure;
-        // A sample without room is skipped; the stroke goes on with the
-        // points it has.
-        if (m_aRawPoints.Add(raw) == eNoError) {
-            m_LastRawPoint = raw;
-            const int32_t i = m_nRawCursor;
-            const pointStruct& a = m_aRawPoints[i];
-            const pointStruct& b = m_aRawPoints[i + 1];
-            const float d = Distance(a.x, a.y, b.x, b.y);
-            if (d >= m_rPointSpacing) {
-                Spline(d);
-            } else {
-                AddStrokePt(a, 0);
-                ++m_nRawCursor;
-            }
-        }
+    if (n == 0 && !rest) {
+        return n;
     }
+    pointStruct raw;
+    raw.x = sample.x;
+    raw.y = sample.y;
+    raw.pressure = pressure;
+    // A sample without room is skipped; the stroke goes on with the points
+    // it has.
+    if (m_aRawPoints.Add(raw) != eNoError) {
+        return n;
+    }
+    m_LastRawPoint = raw;
+    m_fRested = rest ? 1 : 0;
+    const int32_t i = m_nRawCursor;
+    const pointStruct& a = m_aRawPoints[i];
+    const pointStruct& b = m_aRawPoints[i + 1];
+    const float d = Distance(a.x, a.y, b.x, b.y);
+    if (d >= m_rPointSpacing) {
+        Spline(d);
+    } else {
+        AddStrokePt(a, 0);
+        ++m_nRawCursor;
+    }
+    return n;
+}
 
+error CPaintTool::PaintSettled(CWidget* widget, CCanvas* canvas, int32_t n) {
     if (m_aStrokePoints.GetSize() < 6) {
         return eNoError;
     }
+    const uint64_t start = gCClock::Microseconds();
     // One point a move is the pace, and a point painted on it sees the
-    // stroke as it stands at that move; a point painted ahead of the pace
-    // only once its successor's direction is settled, so every point is
-    // painted from the same stroke points whichever way it comes.
+    // stroke as it stands at that move; the first point, which straightens
+    // the start, is always painted on it. Past the pace a point is painted
+    // once its successor's direction is settled, when nothing it is painted
+    // from changes any more, so every point is painted from the same stroke
+    // points whichever way it comes.
     const bool paced = m_nPaceCursor < m_nDirectionCursor;
     if (paced) {
         ++m_nPaceCursor;
@@ -168,32 +199,51 @@ error CPaintTool::ToolMove(CWidget* widget, CCanvas* canvas, CTabletPoint& sampl
         }
         ++painted;
     }
-    for (int32_t ahead = 0; !g_HoldToPace && ahead < kMostAhead &&
-                            m_nDirectionCursor - m_nRenderCursor > kMostWaiting;
-         ++ahead) {
+    if (g_HoldToPace) {
+        return painted == 0 ? eNoError : ShowAtPace(widget, canvas, n);
+    }
+    while (m_nDirectionCursor - m_nRenderCursor > kMostWaiting &&
+           gCClock::Microseconds() - start < kPaintBudgetMicroseconds) {
         if (const error e = PaintNextPoint(canvas, 0); e != eNoError) {
             return e;
         }
-        ++painted;
+        // A long run is relit and shown in pieces, as the release drains,
+        // so the spans gathered stay close to the paint.
+        if (m_nDabsSinceUpdate > kDrainDabs) {
+            if (const error r = ShowStroke(widget, canvas, 0); r != eNoError) {
+                return r;
+            }
+        }
     }
-    if (painted == 0) {
-        return eNoError;
-    }
-    const int32_t threshold = n == 0 ? kStillDabs : (n <= 3 ? kSlowDabs : kFastDabs);
+    // Whatever is painted is shown once a refresh has passed, also while
+    // the pen rests and nothing new is painted; never more than a held
+    // pen's run of dabs unrelit.
+    const bool due = m_nDabsSinceUpdate >= kStillDabs ||
+                     (m_nDabsSinceUpdate > 0 && RefreshDue());
+    return due ? ShowStroke(widget, canvas, 0) : eNoError;
+}
+
+error CPaintTool::ShowAtPace(CWidget* widget, CCanvas* canvas, int32_t moved) {
+    const int32_t threshold = moved == 0 ? kStillDabs : (moved <= 3 ? kSlowDabs : kFastDabs);
     // Due by the pen's pace once a refresh has passed; however fast the
     // samples come, never more than a held pen's run of dabs unrelit, so
     // the spans gathered stay close to the paint.
     const bool due = m_nDabsSinceUpdate >= kStillDabs ||
                      (m_nDabsSinceUpdate >= threshold && RefreshDue());
-    if (due && !IsBlank(m_DirtyRect)) {
-        if (const error r = RenderDirty(canvas); r != eNoError) {
-            return r;
-        }
-        if (canvas) {
-            canvas->ShowStrokeArea(widget, m_DirtyRect, 0);
-        }
-        m_nDabsSinceUpdate = 0;
+    return due ? ShowStroke(widget, canvas, 0) : eNoError;
+}
+
+error CPaintTool::ShowStroke(CWidget* widget, CCanvas* canvas, int32_t pass) {
+    if (IsBlank(m_DirtyRect)) {
+        return eNoError;
     }
+    if (const error r = RenderDirty(canvas); r != eNoError) {
+        return r;
+    }
+    if (canvas) {
+        canvas->ShowStrokeArea(widget, m_DirtyRect, pass);
+    }
+    m_nDabsSinceUpdate = 0;
     return eNoError;
 }
 
@@ -213,14 +263,9 @@ error CPaintTool::ToolUp(CWidget* widget, CCanvas* canvas, CTabletPoint& sample)
             // A piece that fails is left out; the rest of the stroke still
             // paints and the stroke ends whole.
             (void)PaintNextPoint(canvas, 1);
-            if ((m_nDabsSinceUpdate > kDrainDabs || m_nRenderCursor == count) &&
-                !IsBlank(m_DirtyRect)) {
-                if (const error r = RenderDirty(canvas); r != eNoError) {
+            if (m_nDabsSinceUpdate > kDrainDabs || m_nRenderCursor == count) {
+                if (const error r = ShowStroke(widget, canvas, 1); r != eNoError) {
                     return r;
-                }
-                m_nDabsSinceUpdate = 0;
-                if (canvas) {
-                    canvas->ShowStrokeArea(widget, m_DirtyRect, 1);
                 }
             }
         }
@@ -253,13 +298,8 @@ error CPaintTool::ToolUp(CWidget* widget, CCanvas* canvas, CTabletPoint& sample)
             return e;
         }
         Grow(m_DirtyRect, rect);
-        if (!IsBlank(m_DirtyRect)) {
-            if (const error r = RenderDirty(canvas); r != eNoError) {
-                return r;
-            }
-            if (canvas) {
-                canvas->ShowStrokeArea(widget, m_DirtyRect, 1);
-            }
+        if (const error r = ShowStroke(widget, canvas, 1); r != eNoError) {
+            return r;
         }
     }
 

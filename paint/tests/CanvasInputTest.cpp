@@ -14,6 +14,7 @@
 
 #include "imaging/ImNav.h"
 #include "paint/tests/CanvasInputFixture.h"
+#include "testsupport/foundation/FakeClock.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using namespace CanvasInputTesting;
 class CSampleTool : public CPaintTool {
 public:
     struct SSeen {
-        char call; // 'D'own, 'M'ove, 'U'p
+        char call; // 'D'own, 'M'ove, 'U'p, 'R'est
         float x;
         float y;
         float pressure;
@@ -53,6 +54,9 @@ public:
     }
     error ToolUp(CWidget*, CCanvas* canvas, CTabletPoint& s) override {
         return See('U', "ToolUp", canvas, s);
+    }
+    error ToolRest(CWidget*, CCanvas* canvas, CTabletPoint& s) override {
+        return See('R', "ToolRest", canvas, s);
     }
     error DabEnd() override {
         m_pLog->push_back("DabEnd");
@@ -288,6 +292,35 @@ TEST_F(CanvasInput, AReleaseThatCameWithTheLastMovesEndsTheStrokeWhereTheButtonW
     app.m_fReleaseApart = 0;
 }
 
+// A pen that stays put for a display refresh has stopped: the tool hears of
+// it once, right after the move that found it there; a shorter pause is no
+// stop, and moving on and stopping again is another.
+TEST_F(CanvasInput, APenThatStaysPutForARefreshRestsOnce) {
+    CFakeClock clock;
+    m_OnPump = [&](int32_t) { clock.AdvanceMilliseconds(5); }; // a look every 5 ms
+    CSampleTool tool(eToolAirbrush, &log);
+    Select(&tool);
+    std::vector<SStep> path = {Mouse(10, 10), Mouse(20, 10)};
+    path.insert(path.end(), 6, Mouse(20, 10)); // still for 30 ms
+    path.push_back(Mouse(30, 10));
+    path.insert(path.end(), 3, Mouse(30, 10)); // 15 ms: no stop
+    path.push_back(Mouse(40, 10));
+    path.insert(path.end(), 6, Mouse(40, 10));
+    ASSERT_EQ(Stroke(path), eNoError);
+    const auto rests = tool.Seen('R');
+    ASSERT_EQ(rests.size(), 2u);
+    EXPECT_EQ(rests[0].x, 20.0f);
+    EXPECT_EQ(rests[1].x, 40.0f);
+    // Each right after the fifth look at the same place, 20 ms after the
+    // first.
+    std::string calls;
+    for (const auto& seen : tool.m_aSeen) {
+        calls += seen.call;
+    }
+    EXPECT_EQ(calls, "DMMMMMMR" "MMMMMMMMMMMR" "MMU");
+    m_OnPump = nullptr;
+}
+
 TEST_F(CanvasInput, MessagesComeInOrderAroundOneUndoRecord) {
     CSampleTool tool(eToolAirbrush, &log);
     Select(&tool);
@@ -505,6 +538,32 @@ TEST_F(CanvasInput, RightClickTogglesThePanelsAndADragPans) {
     CWidget* capture = nullptr;
     EXPECT_EQ(CCanvas::CanvasRDown(canvas, widget, capture, at), eNoError);
     EXPECT_EQ(Count("UI TogglePanels"), 0);
+}
+
+// A right click taken so late that no beat ran since the pointer came:
+// where the pointer was when the button went up decides, not the widget a
+// beat last found under it.
+TEST_F(CanvasInput, ARightClickTakenLateTogglesByWhereItWasReleased) {
+    backdrop.SetWidgetRolloverEnabled(1);
+    const gCPoint onCanvas = kWindow + kWidgetAt + gCPoint(20, 20);
+    const gCPoint offCanvas = kWindow + gCPoint(5, 5);
+    const struct {
+        gCPoint before; // where the last beat found the pointer
+        gCPoint release;
+        int32_t toggles;
+    } cases[] = {{offCanvas, onCanvas, 1}, {onCanvas, offCanvas, 0}};
+    for (const auto& c : cases) {
+        log.clear();
+        app.m_CursorLoc = c.before;
+        backdrop.PassRolloverTest();
+        // Pressed and released before the handler runs.
+        app.m_CursorLoc = c.release;
+        app.m_fRButton = 0;
+        gCPoint at(20, 20);
+        CWidget* capture = nullptr;
+        EXPECT_EQ(CCanvas::CanvasRDown(canvas, widget, capture, at), eNoError);
+        EXPECT_EQ(Count("UI TogglePanels"), c.toggles) << c.release.x;
+    }
 }
 
 TEST_F(CanvasInput, TheRightButtonWaitsWhileAStrokeRuns) {

@@ -68,6 +68,9 @@ public:
     }
     error RenderDab(Point pt, gCRect& rect, CCanvas* canvas) override {
         m_Events.sequence += 'D';
+        if (m_pClock) {
+            m_pClock->AdvanceMicroseconds(m_nDabMicroseconds);
+        }
         return CRecordingTool::RenderDab(pt, rect, canvas);
     }
     error Dab(Point pt, gCRect& rect, CCanvas* canvas) override {
@@ -87,7 +90,11 @@ public:
         }
         return calls;
     }
+    int32_t DirectionCursor() const { return m_nDirectionCursor; }
     SEvents& m_Events;
+    // Set, each dab takes this long on the clock.
+    CFakeClock* m_pClock = nullptr;
+    uint64_t m_nDabMicroseconds = 0;
 };
 
 CTabletPoint Sample(float x, float y, float pressure = 0.0f) {
@@ -536,23 +543,107 @@ TEST_F(StrokeEngine, TheReleaseDrainsTheRestRelightingEvery81Dabs) {
     EXPECT_EQ(events.sequence.back(), 'E');
 }
 
-// Points waiting past two: a move paints up to two more, until two wait.
-TEST_F(StrokeEngine, AMovePaintsAheadWhilePointsWait) {
+// Past the pace a move paints every point whose successor's direction is
+// settled: after each move the one point before the direction cursor waits,
+// whether the pen moves or rests.
+TEST_F(StrokeEngine, AMovePaintsEverySettledPoint) {
     ASSERT_EQ(Down(0.0f, 150.0f), eNoError);
     ASSERT_EQ(Move(2.0f, 150.0f, 600.0f), eNoError);
     ASSERT_EQ(Move(40.0f, 150.0f, 600.0f), eNoError);
     ASSERT_EQ(Move(42.0f, 150.0f, 600.0f), eNoError);
-    ASSERT_EQ(tool->Count(Kind::eRenderDab), 3);
-    int32_t dabs = 3;
-    for (int32_t i = 0; i < 30; ++i) {
-        ASSERT_EQ(Move(42.0f, 150.0f, 600.0f), eNoError); // held still: no new points
-        const int32_t now = tool->Count(Kind::eRenderDab);
-        ASSERT_LE(now - dabs, 3);
-        dabs = now;
+    ASSERT_GT(tool->DirectionCursor(), 3);
+    EXPECT_EQ(tool->RenderCursor(), tool->DirectionCursor() - 1);
+    EXPECT_EQ(tool->Count(Kind::eRenderDab), tool->RenderCursor());
+    // Steps of 3 to 21 px, slower and faster than the spacing allows one
+    // point a move for.
+    float x = 42.0f, y = 150.0f;
+    for (int32_t i = 1; i <= 20; ++i) {
+        x += float(3 * (i % 8));
+        y = 150.0f + float(i % 3);
+        ASSERT_EQ(Move(x, y, 600.0f), eNoError);
+        EXPECT_EQ(tool->RenderCursor(), tool->DirectionCursor() - 1) << i;
     }
-    const int32_t waiting = tool->StrokePoints().GetSize() - tool->RenderCursor();
-    EXPECT_GE(waiting, 2);
-    EXPECT_LE(waiting, 2 + 3); // the smoothing's few beside the two
+    const int32_t before = tool->RenderCursor();
+    ASSERT_EQ(Move(x, y, 600.0f), eNoError); // at rest: nothing more settles
+    EXPECT_EQ(tool->RenderCursor(), before);
+}
+
+// Each dab takes 1 ms: a move paints for the stroke loop's share of a
+// refresh (6 ms, the paced point's dab among them), and the moves of a resting pen
+// paint the rest at that rate until one point waits; what is painted is
+// relit and shown once a refresh has passed, also while nothing new comes.
+TEST_F(StrokeEngine, AMovePaintsWithinItsShareOfARefreshAndRestingMovesDrainTheRest) {
+    moveMicroseconds = 0;
+    ASSERT_EQ(Down(0.0f, 150.0f), eNoError);
+    ASSERT_EQ(Move(2.0f, 150.0f, 600.0f), eNoError);
+    tool->m_pClock = &clock;
+    tool->m_nDabMicroseconds = 1000;
+    ASSERT_EQ(Move(200.0f, 150.0f, 600.0f), eNoError); // one long piece
+    ASSERT_EQ(Move(202.0f, 150.0f, 600.0f), eNoError);
+    EXPECT_EQ(tool->Count(Kind::eRenderDab), 6);
+    int32_t moves = 0;
+    while (tool->RenderCursor() < tool->DirectionCursor() - 1 && moves < 100) {
+        const int32_t dabs = tool->Count(Kind::eRenderDab);
+        ASSERT_EQ(Move(202.0f, 150.0f, 600.0f), eNoError);
+        const int32_t now = tool->Count(Kind::eRenderDab);
+        EXPECT_GE(now - dabs, 1);
+        EXPECT_LE(now - dabs, 6);
+        ++moves;
+    }
+    EXPECT_EQ(tool->RenderCursor(), tool->DirectionCursor() - 1);
+    EXPECT_GT(moves, 10);
+    // The last dab painted is relit within a refresh of it, by moves that
+    // paint nothing more.
+    tool->m_nDabMicroseconds = 0;
+    for (int32_t i = 0; i < 17 && events.sequence.back() != 'R'; ++i) {
+        moveMicroseconds = 1000;
+        ASSERT_EQ(Move(202.0f, 150.0f, 600.0f), eNoError);
+    }
+    EXPECT_EQ(events.sequence.back(), 'R') << events.sequence;
+    // Never more than a relight a refresh apart from the runs of 30 and
+    // the pieces of a long run.
+    for (const int32_t run : DabsPerRelight(events.sequence)) {
+        EXPECT_LE(run, 81);
+    }
+}
+
+// The stretch to the newest sample waits for the sample after it to be
+// curved; a rest lays it as if the pen had ended there, once, and paints
+// what that settles. Moves go on from there.
+TEST_F(StrokeEngine, ARestLaysTheStretchToTheLastSampleOnce) {
+    ASSERT_EQ(Down(0.0f, 150.0f), eNoError);
+    CTabletPoint here = Sample(0.0f, 150.0f, 600.0f);
+    ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError); // nothing waits yet
+    EXPECT_EQ(tool->RawPoints().GetSize(), 1);
+    for (const float x : {10.0f, 40.0f, 80.0f, 120.0f}) {
+        ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
+    }
+    EXPECT_LT(tool->StrokePoints()[tool->StrokePoints().GetSize() - 1].x, 80.0f)
+        << "the stretch from 80 waits";
+
+    here = Sample(120.0f, 150.0f, 600.0f);
+    ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
+    const int32_t count = tool->StrokePoints().GetSize();
+    const Point rested = tool->StrokePoints()[count - 1];
+    EXPECT_GT(rested.x, 120.0f - tool->PointSpacing());
+    EXPECT_LT(rested.x, 120.0f);
+    EXPECT_EQ(tool->RenderCursor(), tool->DirectionCursor() - 1);
+    EXPECT_EQ(events.sequence.back(), 'R') << "shown at once";
+    const int32_t painted = tool->RenderCursor();
+    const Point lastPainted = tool->StrokePoints()[painted - 1];
+    // Once a stop: a second rest lays nothing more.
+    ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
+    EXPECT_EQ(tool->StrokePoints().GetSize(), count);
+
+    // The pen moves on: the stroke goes on from the rest, and what was
+    // painted stays as it was painted.
+    ASSERT_EQ(Move(160.0f, 150.0f, 600.0f), eNoError);
+    ASSERT_EQ(Move(200.0f, 150.0f, 600.0f), eNoError);
+    EXPECT_GT(tool->StrokePoints()[tool->StrokePoints().GetSize() - 1].x, 150.0f);
+    EXPECT_EQ(tool->StrokePoints()[painted - 1].x, lastPainted.x);
+    EXPECT_EQ(tool->StrokePoints()[painted - 1].dx, lastPainted.dx);
+    ASSERT_EQ(Up(200.0f, 150.0f), eNoError);
+    EXPECT_EQ(events.sequence.back(), 'E');
 }
 
 TEST_F(StrokeEngine, TheTailFadesToNothingExceptForPencils) {

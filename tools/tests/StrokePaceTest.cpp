@@ -1,7 +1,9 @@
-// A move paints up to two points more while points wait for it: every tool lays
-// the same paint as when held to one point a move, and the release is left
-// with a few points to drain, not the stroke's whole backlog, while the
-// samples come about 2 px apart.
+// Past the pace of one point a move, a move paints every point whose
+// successor's direction is settled: every tool lays the same paint as when
+// held to one point a move, and the release is left with the few points the
+// smoothing holds back, not the stroke's backlog, however far apart the
+// samples come. The clock stands still, so no move runs out of its share of
+// a refresh.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <memory>
 
 #include "paint/ToolId.h"
+#include "testsupport/foundation/FakeClock.h"
 #include "testsupport/paint/StrokeCanvas.h"
 #include "testsupport/paint/StrokeRecipes.h"
 #include "tools/dry/Chalk.h"
@@ -38,6 +41,7 @@ struct SPaced {
 };
 
 template <class T> SPaced Paint(int32_t id, const CStroke& stroke, float size, bool hold) {
+    const CFakeClock clock;
     CPaintTool::HoldToPace(hold);
     CStrokeCanvas canvas(160, 120, 3);
     EXPECT_TRUE(canvas.IsReady());
@@ -53,28 +57,23 @@ template <class T> SPaced Paint(int32_t id, const CStroke& stroke, float size, b
 }
 
 template <class T> void Compare(int32_t id) {
-    // At about 2 px a sample a move makes up to three points, and the release
-    // drains only what the smoothing holds back; sparser samples pile points
-    // up faster than a move paints them, and the release drains fewer.
-    const struct {
-        CStroke stroke;
-        int32_t mostWaiting; // -1: no bound but the held stroke's
-    } cases[] = {
-        {StrokeRecipes::FigureEight(240, 160, 120), 8},
-        {StrokeRecipes::ZigZag(5, 50.0, 100.0, 2.0, 30.0, 30.0, 0.4, 1.1), 8},
-        {StrokeRecipes::FigureEight(120, 160, 120), -1},
-        {StrokeRecipes::ZigZag(6, 40.0, 160.0, 5.0, 40.0, 40.0, 0.4, 1.1), -1},
-        {StrokeRecipes::RandomWalk(11, 80, 160.0, 120.0), -1},
+    // About 2 px a sample, sparser samples that pile points up faster than
+    // one a move, corners, jumps and pressures past the pen's.
+    const CStroke strokes[] = {
+        StrokeRecipes::FigureEight(240, 160, 120),
+        StrokeRecipes::ZigZag(5, 50.0, 100.0, 2.0, 30.0, 30.0, 0.4, 1.1),
+        StrokeRecipes::FigureEight(120, 160, 120),
+        StrokeRecipes::ZigZag(6, 40.0, 160.0, 5.0, 40.0, 40.0, 0.4, 1.1),
+        StrokeRecipes::RandomWalk(11, 80, 160.0, 120.0),
     };
-    for (const auto& c : cases) {
+    for (const CStroke& stroke : strokes) {
         for (const float size : {0.0f, 0.3f}) {
-            const SPaced held = Paint<T>(id, c.stroke, size, true);
-            const SPaced free = Paint<T>(id, c.stroke, size, false);
+            const SPaced held = Paint<T>(id, stroke, size, true);
+            const SPaced free = Paint<T>(id, stroke, size, false);
             EXPECT_TRUE(held.layers == free.layers) << "tool " << id << " size " << size;
             EXPECT_LE(free.waiting, held.waiting) << "tool " << id << " size " << size;
-            if (c.mostWaiting >= 0) {
-                EXPECT_LE(free.waiting, c.mostWaiting) << "tool " << id << " size " << size;
-            }
+            // The smoothing's three and the one whose successor is unsettled.
+            EXPECT_LE(free.waiting, 4) << "tool " << id << " size " << size;
         }
     }
 }
@@ -96,7 +95,7 @@ TEST(StrokePace, HeldToThePaceTheBacklogGrows) {
     const SPaced held = Paint<CChalk>(eToolChalk, stroke, 0.0f, true);
     const SPaced free = Paint<CChalk>(eToolChalk, stroke, 0.0f, false);
     EXPECT_GT(held.waiting, 20);
-    EXPECT_LE(free.waiting, 8);
+    EXPECT_LE(free.waiting, 4);
 }
 
 } // namespace
