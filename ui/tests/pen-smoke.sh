@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The paint keeps up with the pen, in the real program on a virtual X display
+# (1280 x 1024) with an empty preferences file (no welcome box), the panels
+# hidden (Return) and the pens (key 5):
+# - a fast drag that stops dead and holds the button: while it is still held,
+#   the paint shown reaches the pointer, within the pens' half-width and the
+#   few pixels the stroke's smoothing holds back, with no further move of
+#   the pointer to push it on;
+# - the release then finishes the stroke: the screen settles with the paint
+#   at both ends of the drag;
+# - the same on a 5000 x 5000 painting (a picture named at start), seen
+#   whole at 12.5 %.
+# Each wait's length goes where scripts/stress-x11.sh reads it; the ones
+# named "held" and "finished" are the times from the stop and from the
+# release. The shots (pen-*) are kept in <shots folder>.
+#
+# Run through testsupport/x11-run.sh (CTest's daublin_pen_smoke does):
+#   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/pen-smoke.sh build/release/bin/daublin /tmp/shots
+# Usage: pen-smoke.sh <path of the daublin program> <shots folder>
+set -u
+[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
+
+[ $# -eq 2 ] || fail "usage: pen-smoke.sh <path of the daublin program> <shots folder>"
+x11_program_setup "$1" "$2" 'pen-*.png'
+
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
+
+eval "$(xdotool getdisplaygeometry --shell)"
+[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
+
+# What changed between shots $1 and $2: white where they differ, in mask $3.
+change_mask() {
+  convert "$shots/$1.png" "$shots/$2.png" -compose difference -composite \
+    -threshold 0 -colorspace gray -threshold 0 "$shots/$3.png"
+}
+# Whether mask $1 holds a changed pixel within $4 pixels of ($2, $3).
+changed_near() {
+  [ "$(convert "$shots/$1.png" -crop "$(($4 * 2 + 1))x$(($4 * 2 + 1))+$(($2 - $4))+$(($3 - $4))" \
+    +repage -format '%[max]' info:)" != 0 ]
+}
+
+# The program on the file $1 (none: a new painting), its window filling the
+# screen; the pens taken up and the panels hidden, the canvas's middle
+# light; the shot $2-start once it has settled.
+start() {
+  local file=${1:-} name=$2
+  no_first_run # the run before kept the pens and the hidden panels
+  "$program" ${file:+"$file"} 2>"$work/stderr-$name" &
+  pid=$!
+  pids+=("$pid")
+  await "a visible window titled Daublin ($name)" find_window '^Daublin$'
+  wid=$found
+  expect_geometry "$wid" 0 0 1280 1024
+  timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+  await "the start-up window with oil paint lit ($name, see $shots/$name-up.png)" \
+    settled "$name-up" oil_lit "$name-up"
+  xdotool key 5
+  await "5 to take up the pens ($name, see $shots/$name-pens.png)" \
+    settled "$name-pens" eval '! oil_lit '"$name-pens"
+  xdotool key Return
+  # The brush picker's glass (x 0 to 151, about y 316 to 708) gone.
+  await "Return to hide the panels ($name, see $shots/$name-start.png)" \
+    settled "$name-start" eval '! is_dark '"$name-start"' 100 450'
+  rm -f "$shots/$name-start-next.png"
+}
+
+# A fast drag along y = $2 from x $1 to x $3 in steps of $4 px with no pause,
+# stopping dead with the button held; then, with the pointer left where it
+# stopped, the paint must come within $5 px of it: the check takes shots
+# until it does. Then the release and the finished stroke. $6 names the
+# shots ($run: the helpers' own locals must not hide it).
+fast_drag_and_hold() {
+  local from=$1 y=$2 to=$3 step=$4 near=$5 x drag
+  run=$6
+  drag=(mousemove --sync "$from" "$y" mousedown 1)
+  for ((x = from + step; x <= to; x += step)); do
+    drag+=(mousemove --sync "$x" "$y")
+  done
+  timeout 60 xdotool "${drag[@]}" || fail "waited 60 s for xdotool to drag ($run)"
+  reached() {
+    shoot_here "$run-held" && change_mask "$run-start" "$run-held" "$run-held-change" &&
+      changed_near "$run-held-change" "$to" "$y" "$near"
+  }
+  await "held: the paint within $near px of the held pen ($run, see $shots/$run-held.png)" reached
+  xdotool mouseup 1
+  finished() {
+    change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
+      changed_near "$run-stroke-change" "$from" "$y" "$near" &&
+      changed_near "$run-stroke-change" "$to" "$y" "$near"
+  }
+  await "finished: the stroke settled after the release ($run, see $shots/$run-stroke.png)" \
+    settled "$run-stroke" finished
+}
+
+# Ctrl+Q raises the save prompt (its Save face ochre), n ends the program.
+quit_unsaved() {
+  local name=$1
+  xdotool key ctrl+q
+  prompt_shown() { is_ochre "$1" 740 556; }
+  await "the save prompt ($name, see $shots/$name-prompt.png)" settled "$name-prompt" prompt_shown "$name-prompt"
+  xdotool key n
+  ended "$pid" "n to end the program ($name)"
+  pids=() pid=""
+  [ "$status" -eq 0 ] || fail "the program ended with status $status ($name): $(cat "$work/stderr-$name")"
+}
+
+# On the new painting, 1152 x 922 at 100 %: steps of 12 px, about 60
+# samples a stroke for the pens' spacing of about 2 px; the pens' line is
+# about 9 px wide, and the smoothing holds back three points and the stretch
+# to the last sample the program read.
+start "" pen-window
+fast_drag_and_hold 300 500 900 12 24 pen-window
+quit_unsaved pen-window
+
+# A 5000 x 5000 white picture named at start opens as a painting of its size
+# at 100 %; three F7 steps (each halves the scale) show it whole at 12.5 %,
+# 625 x 625 in the middle of the window (x 327 to 951, y 199 to 823).
+convert -size 5000x5000 xc:white "$work/big.png" || fail "cannot make the 5000 x 5000 picture"
+start "$work/big.png" pen-big
+for k in 1 2 3; do
+  xdotool key F7
+  await "F7 step $k on the 5000 x 5000 painting (see $shots/pen-big-out$k.png)" \
+    settled "pen-big-out$k" eval '! same_as pen-big-out'"$k"' pen-big-start'
+  cp "$shots/pen-big-out$k.png" "$shots/pen-big-start.png"
+done
+fast_drag_and_hold 400 520 880 12 24 pen-big
+quit_unsaved pen-big
+echo "pen-smoke: passed"
