@@ -281,7 +281,8 @@ private:
 private:
     int32_t TracingMode(int64_t value, int32_t set);
     // The display's ids of the data channel (zoom, widget, redraw, scale);
-    // handled is set to 1 for them.
+    // handled is set to 1 for them. A set of the scale leaves the scale
+    // the canvas took in the value it carries.
     int32_t DisplayData(uint32_t id, int64_t value, int32_t set, int32_t& handled);
     // The tracing overlay changed: with a tracing image and a widget, the
     // widget's client area is invalidated and redrawn.

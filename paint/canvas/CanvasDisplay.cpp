@@ -574,7 +574,13 @@ int32_t CCanvas::DisplayData(uint32_t id, int64_t value, int32_t set, int32_t& h
         return RedrawCanvas();
     case eCmdDisplayScale:
         if (set) {
-            SetScale(*ChannelPointer<float>(value), 0);
+            // The scale taken goes back in the value, which travels on to
+            // the interface: a scale refused (not positive and finite) is
+            // answered with the one kept, so the zoom shown is always the
+            // scale the canvas draws at.
+            float* scale = ChannelPointer<float>(value);
+            SetScale(*scale, 0);
+            *scale = m_rDisplayScale;
         } else {
             *ChannelPointer<float>(value) = m_rDisplayScale;
         }

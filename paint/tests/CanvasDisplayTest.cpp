@@ -244,6 +244,26 @@ TEST_F(CanvasDisplay, ZoomStepsGoThroughTheChannel) {
     EXPECT_EQ(got, 0.01f);
 }
 
+// A set of the scale carries back the scale the canvas took, for the
+// interface to show: a refused one is answered with the one kept.
+TEST_F(CanvasDisplay, ASetOfTheScaleCarriesBackTheScaleTaken) {
+    Project(150, 110);
+    Attach();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float sent;
+        float taken;
+    } kCases[] = {{2.0f, 2.0f}, {0.0f, 2.0f},      {-1.0f, 2.0f},
+                  {kNaN, 2.0f}, {kInfinity, 2.0f}, {0.0078125f, 0.0078125f}};
+    for (const auto& c : kCases) {
+        float scale = c.sent;
+        ASSERT_EQ(canvas->ProcessData(eCmdDisplayScale, &ui, ChannelValueOf(&scale), 1), 0);
+        EXPECT_EQ(scale, c.taken) << c.sent;
+        EXPECT_EQ(canvas->DisplayScale(), c.taken) << c.sent;
+    }
+}
+
 TEST_F(CanvasDisplay, ScaleSizesAndPlacesTheWidget) {
     Project(150, 110);
     Attach();

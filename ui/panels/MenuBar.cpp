@@ -494,6 +494,12 @@ error CMenuBar::UpdateWindowButtonState(int32_t state, int32_t) {
 // --- The zoom
 
 error CMenuBar::UpdateZoomValue(int32_t redraw, float scale) {
+    const error e = ShowZoomValue(redraw, scale);
+    m_fZoomBehind = e != eNoError;
+    return e;
+}
+
+error CMenuBar::ShowZoomValue(int32_t redraw, float scale) {
     auto* text = m_pContent ? dynamic_cast<CTxWidget*>(m_pContent->FindByID(kZoomTextID)) : nullptr;
     if (!text) {
         return eResourceNotFound;
@@ -612,6 +618,11 @@ error CMenuBar::MenuButtonHeart(void*, CWidget* button) {
     return PanelHighlight::Beat(PanelHighlight::kMenuButton, button);
 }
 
-error CMenuBar::ZoomValueHeart(void*, CWidget* value) {
+error CMenuBar::ZoomValueHeart(void* user, CWidget* value) {
+    auto* bar = static_cast<CMenuBar*>(user);
+    if (bar && bar->m_fZoomBehind) {
+        // A failure leaves the readout behind, to be tried again next beat.
+        (void)bar->UpdateZoomValue(1, kAskScale);
+    }
     return PanelHighlight::Beat(PanelHighlight::kZoomValue, value);
 }

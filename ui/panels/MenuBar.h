@@ -56,7 +56,10 @@ public:
     // back); 0 for every other id.
     int32_t ProcessData(uint32_t id, const void* sender, int64_t value, int32_t set) override;
     // Shows the scale (or, for kAskScale, the backbone's) as a whole
-    // percentage. 21 without the text, the backbone's error.
+    // percentage. 21 without the text, the backbone's error. A readout
+    // that could not follow (its text not made for want of memory, or the
+    // scale not read) is behind the canvas: the zoom value's heartbeat
+    // shows the backbone's scale again until that succeeds.
     error UpdateZoomValue(int32_t redraw, float scale);
     // Closes the zoom field, applying its number (clamped to 5% to 800%)
     // when asked and when it is one. 0.
@@ -102,6 +105,8 @@ private:
     void TickToolsMenu();
     error RunButton(uint32_t id, CWidget* button);
     error ShowZoomEdit();
+    // UpdateZoomValue without the note of whether the readout is behind.
+    error ShowZoomValue(int32_t redraw, float scale);
     // The title's menu no longer open: it fades.
     void ReleaseTitle(int32_t which);
     CSMKBackdrop* Backdrop() const;
@@ -109,4 +114,7 @@ private:
     gCArray<CSMKMenu*> m_aMenus;        // owned
     gCArray<CWidget*> m_aTitles;        // belong to the content tree
     CTxEdWidget* m_pZoomEdit = nullptr; // belongs to the content tree
+    // The last readout update failed: the readout may show another scale
+    // than the canvas's.
+    bool m_fZoomBehind = false;
 };

@@ -25,7 +25,7 @@
 #include "ui/SMKApp.h"
 #include "ui/SMKBackdrop.h"
 #include "ui/tests/BuiltInterface.h"
-#include "widgets/ImWidget.h"
+#include "widgets/CoWidget.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ protected:
 TEST_F(MainBackdrop, TheTreeHoldsTheCanvasAndTheWidgetsTheInterfaceFinds) {
     CWidget* canvas = m_Backdrop.FindByID(5);
     ASSERT_NE(canvas, nullptr);
-    EXPECT_EQ(canvas->TypeID(), kImWidgetTypeID);
+    EXPECT_EQ(canvas->TypeID(), kCoWidgetTypeID)
+        << "a colour widget: the canvas draws the painting, the widget keeps no picture";
     EXPECT_EQ(canvas->Parent(), &m_Backdrop);
     EXPECT_EQ(canvas->Visible(), 0) << "the canvas appears with the first painting";
     const struct {
