@@ -24,11 +24,12 @@ constexpr uint8_t kUp = 2;
 constexpr int kWindowBits = 15;
 constexpr int kMemLevel = 8;
 constexpr size_t kIdatData = 8192;
-// Filtered rows at least this long are deflated (or summed) a band at a
-// time, and whole chunks gathered for one write up to this.
+// The rows are filtered, deflated and summed in bands of about this many
+// bytes (one row at least); whole chunks are gathered, this many at most,
+// for one write.
 constexpr size_t kBandBytes = size_t(128) << 10;
-constexpr size_t kChunkBytes = 12 + kIdatData;
 constexpr size_t kGatheredChunks = 8;
+constexpr size_t kChunkBytes = 12 + kIdatData;
 // The end chunk has no data.
 constexpr size_t kEndChunkBytes = 12;
 
@@ -69,8 +70,8 @@ void ZFree(voidpf, voidpf p) {
 
 bool Applies(const gCPngIO::SWriteOptions& options, int32_t width, int32_t height) {
     return options.filters == gCPngIO::kFilterUp && options.level >= 0 && options.level <= 9 &&
-           options.strategy >= 0 && width > 0 && height > 0 &&
-           RowBytes(width) * size_t(height) > 16384;
+           options.strategy >= 0 && options.strategy <= gCPngIO::kStrategyRle && width > 0 &&
+           height > 0 && RowBytes(width) * size_t(height) > 16384;
 }
 
 void FilterUp(const uint32_t* above, const uint32_t* row, int32_t width, uint8_t* out) {
