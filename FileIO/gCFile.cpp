@@ -153,6 +153,7 @@ error gCFile::OpenWholeNewFile(const std::string& given) {
         m_Target = path;
         m_Temporary = temporary;
         m_fWriteFailed = false;
+        m_nNotStarted = 0;
         m_nUncaughtAtOpen = std::uncaught_exceptions();
         return eNoError;
     }
@@ -252,7 +253,22 @@ error gCFile::WriteBuffer(const void* buffer, int32_t n) {
         }
         done += int32_t(put);
     }
+    if (!m_Temporary.empty()) {
+        StartWritebackAfter(n);
+    }
     return eNoError;
+}
+
+void gCFile::StartWritebackAfter(int32_t n) {
+    constexpr int64_t kWritebackBytes = int64_t(8) << 20;
+    m_nNotStarted += n;
+    if (m_nNotStarted >= kWritebackBytes) {
+        m_nNotStarted = 0;
+        // Every dirty page of the file, none waited for: only a head start
+        // for the close's fsync, which alone tells whether the bytes
+        // reached the disk, so what this gives does not matter.
+        (void)::sync_file_range(m_nFD, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
 }
 
 error gCFile::ReadBlock(void* destination, int32_t n) {

@@ -7,7 +7,9 @@
 // bytes go to a temporary file beside it, and closing (explicitly or by
 // destroying the stream) flushes that file and renames it over the target
 // only when every write succeeded; otherwise the temporary file is removed
-// and the target stays as it was. The temporary is named
+// and the target stays as it was. While a whole new file is written, each
+// further 8 MB of it are sent on their way to the disk, so that the flush
+// at its close has little left to wait for. The temporary is named
 // ".<name>.save-<process id>-<count>"; one left by a process that died
 // before its rename is removed by the next whole-new-file open of the same
 // target.
@@ -85,6 +87,8 @@ protected:
 private:
     error OpenPosix(const std::string& path, EFileAccess access);
     error OpenWholeNewFile(const std::string& given);
+    // After n bytes of a whole new file were written.
+    void StartWritebackAfter(int32_t n);
 
     int32_t m_nValue = 0;
     int m_nFD = -1;
@@ -92,6 +96,8 @@ private:
     std::string m_Target;
     std::string m_Temporary;
     bool m_fWriteFailed = false;
+    // Bytes of the whole new file written since its writeback last started.
+    int64_t m_nNotStarted = 0;
     // Exceptions in flight when the whole new file was opened.
     int m_nUncaughtAtOpen = 0;
 };

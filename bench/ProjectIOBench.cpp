@@ -16,6 +16,7 @@
 #include "foundation/MessageIds.h"
 #include "imaging/ImNav.h"
 #include "imaging/PngIO.h"
+#include "imaging/PngParts.h"
 #include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
 #include "paint/canvas/Canvas.h"
@@ -25,7 +26,8 @@
 // A painted 4000 x 3000 project saved and loaded through the backbone (the
 // file in the system's temporary folder; a save encodes and a load decodes
 // its layers on worker threads, or on one), its four layers encoded and decoded on one
-// thread as the project file does, beside zlib's compress2 of the same
+// thread as the project file does, each layer's deflate stream alone as a
+// save makes it on a thread of its own, beside zlib's compress2 of the same
 // bytes at the layer writer's level and uncompress of its output, on one
 // thread. The layers are paint-like: paper grain, diagonal bands of paint
 // with depth ramps, finish values, the grain copy in L3. Counters: bytes
@@ -132,9 +134,10 @@ double OneThreadCompressSeconds() {
     return seconds;
 }
 
-// Argument: the threads the layers are encoded on (0: one a layer, as the
-// program does). Counter "x compress2": the save's time over one thread's
-// compress2 of the same bytes.
+// Argument: the threads the layers are encoded on (0: as the program
+// chooses, one a layer and two more; 1: libpng straight into the file).
+// Counter "x compress2": the save's time over one thread's compress2 of
+// the same bytes.
 void BM_SaveProject(benchmark::State& state) {
     SPainting& p = Painting();
     const double compress = OneThreadCompressSeconds();
@@ -153,6 +156,42 @@ void BM_SaveProject(benchmark::State& state) {
 BENCHMARK(BM_SaveProject)
     ->Arg(0)
     ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Argument: a layer. Its filtered rows deflated alone on one thread, as
+// the save deflates each layer on a thread of its own: the longest of the
+// four is as short as the save can be. Counter "x compress2" as above.
+void BM_DeflateOneLayer(benchmark::State& state) {
+    SPainting& p = Painting();
+    const double compress = OneThreadCompressSeconds();
+    const int32_t layer = int32_t(state.range(0));
+    const auto* pixels = reinterpret_cast<const uint32_t*>(p.Raw(layer));
+    std::vector<uint8_t> out(size_t(1) << 20);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        pngparts::CDeflate deflate(pixels, kWidth, kHeight, ptgfile::LayerWriteOptions());
+        if (deflate.Start() != eNoError) {
+            state.SkipWithError("no memory");
+            break;
+        }
+        bytes = 0;
+        for (bool ended = false; !ended;) {
+            size_t written = 0;
+            if (deflate.Next(out.data(), out.size(), written, ended) != eNoError) {
+                state.SkipWithError("deflate failed");
+                break;
+            }
+            bytes += int64_t(written);
+        }
+    }
+    state.counters["bytes"] = double(bytes);
+    state.counters["x compress2"] = benchmark::Counter(
+        compress, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DeflateOneLayer)
+    ->DenseRange(0, 3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -7,6 +7,7 @@
 
 #include "imaging/ImNav.h"
 #include "imaging/PngIO.h"
+#include "imaging/PngParts.h"
 #include "imaging/detail/PngShared.h"
 
 #include <csetjmp>
@@ -29,9 +30,10 @@ char kAuthor[] = "Quillon Works LTD";
 char kDescriptionKey[] = "Description";
 char kDescription[] = "Image written with Quillon Works LTD Vantor application toolkit.";
 
-bool WriteAll(png_structp png, png_infop info, gCStream* stream, int32_t width, int32_t height,
-              bool grey, const char* title, png_bytepp rows,
-              const gCPngIO::SWriteOptions* options) {
+// Everything before the image data: the settings, the header and the text
+// chunks.
+bool WriteInfo(png_structp png, png_infop info, gCStream* stream, int32_t width, int32_t height,
+               bool grey, const char* title, const gCPngIO::SWriteOptions* options) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -60,6 +62,14 @@ bool WriteAll(png_structp png, png_infop info, gCStream* stream, int32_t width, 
     text[2].text = kDescription;
     png_set_text(png, info, text, 3);
     png_write_info(png, info);
+    return true;
+}
+
+// The image data and the end, after WriteInfo.
+bool WriteRows(png_structp png, png_infop info, bool grey, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
     if (!grey) {
         // Memory B,G,R,A (the word 0xAARRGGBB on a little-endian host) to
         // the file's R,G,B,A.
@@ -68,6 +78,13 @@ bool WriteAll(png_structp png, png_infop info, gCStream* stream, int32_t width, 
     png_write_image(png, rows);
     png_write_end(png, info);
     return true;
+}
+
+bool WriteAll(png_structp png, png_infop info, gCStream* stream, int32_t width, int32_t height,
+              bool grey, const char* title, png_bytepp rows,
+              const gCPngIO::SWriteOptions* options) {
+    return WriteInfo(png, info, stream, width, height, grey, title, options) &&
+           WriteRows(png, info, grey, rows);
 }
 
 } // namespace
@@ -125,6 +142,21 @@ error gCPngIO::EncodeFrom(const uint32_t* pixels, int32_t width, int32_t height,
     }
     if (!WriteAll(s.png, s.info, &stream, width, height, false, title ? title : "", rows.GetData(),
                   &options)) {
+        return eFileReadWriteError;
+    }
+    return eNoError;
+}
+
+error pngparts::WriteHead(int32_t width, int32_t height, const char* title,
+                          const gCPngIO::SWriteOptions& options, gCStream& stream) {
+    if (width <= 0 || height <= 0) {
+        return eOutOfMemory;
+    }
+    CPngStructs s(true);
+    if (!s.IsValid()) {
+        return eOutOfMemory;
+    }
+    if (!WriteInfo(s.png, s.info, &stream, width, height, false, title ? title : "", &options)) {
         return eFileReadWriteError;
     }
     return eNoError;

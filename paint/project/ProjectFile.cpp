@@ -115,7 +115,8 @@ void ForceEncodeThreads(int32_t n) {
 }
 
 int32_t EncodeThreads(int32_t layers) {
-    return Threads(s_nForcedEncodeThreads, layers);
+    // Beside one a layer, one for the checksums and one writing.
+    return Threads(s_nForcedEncodeThreads, layers > 0 ? layers + 2 : 0);
 }
 
 float LightFromFile(float value, float fallback) {

@@ -83,7 +83,9 @@ float LightFromFile(float value, float fallback);
 // layer, at most the hardware's threads).
 void ForceDecodeThreads(int32_t n);
 int32_t DecodeThreads(int32_t layers);
-// The same for the layers of a save, which are encoded on those threads.
+// The same for the layers of a save, which are encoded on those threads;
+// the automatic choice takes two more than the layers, for their checksums
+// and the writing.
 void ForceEncodeThreads(int32_t n);
 int32_t EncodeThreads(int32_t layers);
 

@@ -1,14 +1,10 @@
 // Writing a project file: the header lines, the version and the blocks, into
 // a whole new file that replaces the previous one only once it is complete.
-// With more than one thread the four layer images are encoded together on
-// the workers, each into memory, and written in order; with one, straight
-// into the file. The tracing image is encoded here.
+// With more than one thread the layer blocks are made on the workers
+// (ProjectLayerWrite.h); with one, each layer is encoded straight into the
+// file. The tracing image is encoded here.
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <string>
 #include <utility>
 
 #include "FileIO/gCFRef.h"
@@ -18,12 +14,11 @@
 #include "FileIO/gCPersistencyUtils.h"
 #include "foundation/Input.h"
 #include "foundation/MessageIds.h"
-#include "imaging/ImNav.h"
 #include "imaging/PngIO.h"
 #include "paint/Backbone.h"
 #include "paint/canvas/Canvas.h"
-#include "paint/detail/Workers.h"
 #include "paint/project/ProjectFile.h"
+#include "paint/project/ProjectLayerWrite.h"
 #include "paint/strokes/PaintTool.h"
 
 namespace {
@@ -32,128 +27,14 @@ int32_t Tag(uint32_t id) {
     return int32_t(id);
 }
 
-// A block whose payload is an image, encoded straight into the file: the
-// length goes in once the image is written. 0, the encoder's error (5
-// without memory, 15 when the file refuses a write) or the stream's.
+// A block whose payload is an image, encoded straight into the file. 0,
+// the encoder's error (5 without memory, 15 when the file refuses a write)
+// or the stream's.
 error WriteImageBlock(gCFile& file, uint32_t id, CImage& image,
                       const gCPngIO::SWriteOptions& options) {
-    if (const error e = file.WriteInt32(Tag(id)); e != eNoError) {
-        return e;
-    }
-    const int64_t lengthAt = file.GetFilePos();
-    if (lengthAt < 0) {
-        return eFileReadWriteError;
-    }
-    if (const error e = file.WriteInt64(0); e != eNoError) {
-        return e;
-    }
-    gCPngIO codec(options);
-    if (const error e = codec.WriteImage(file, image); e != eNoError) {
-        return e;
-    }
-    const int64_t end = file.GetFilePos();
-    if (end < 0) {
-        return eFileReadWriteError;
-    }
-    if (const error e = file.SetFilePos(lengthAt); e != eNoError) {
-        return e;
-    }
-    if (const error e = file.WriteInt64(end - lengthAt - 8); e != eNoError) {
-        return e;
-    }
-    return file.SetFilePos(end);
+    return ptgfile::WriteSizedBlock(file, id,
+                                    [&] { return gCPngIO(options).WriteImage(file, image); });
 }
-
-// The payload of a block written whole after its id and length, in pieces
-// the stream takes.
-error WriteBlockFrom(gCFile& file, uint32_t id, const unsigned char* data, int64_t size) {
-    if (const error e = file.WriteInt32(Tag(id)); e != eNoError) {
-        return e;
-    }
-    if (const error e = file.WriteInt64(size); e != eNoError) {
-        return e;
-    }
-    constexpr int64_t kPiece = int64_t(1) << 30;
-    for (int64_t at = 0; at < size; at += kPiece) {
-        if (const error e = file.WriteBlock(data + at, int32_t(std::min(kPiece, size - at)));
-            e != eNoError) {
-            return e;
-        }
-    }
-    return eNoError;
-}
-
-// The canvas's layers encoded together, each into a memory stream of its
-// own, on the workers: they run libpng and zlib alone on pixels and
-// streams made here, and report through their results. The error of the
-// first failing layer in file order, or 0.
-struct SEncodedLayers {
-    struct SJob {
-        std::unique_ptr<gCMemFile> stream;
-        std::unique_ptr<CImNav> view;
-        std::string title;
-        const uint32_t* pixels = nullptr;
-        int32_t width = 0, height = 0;
-        error result = eNoError;
-    };
-    SJob jobs[ptgfile::kLayerCount];
-
-    error Encode(CCanvas& canvas, const gCPngIO::SWriteOptions& options) {
-        int32_t count = 0;
-        SJob* active[ptgfile::kLayerCount] = {};
-        for (int32_t i = 0; i < ptgfile::kLayerCount; ++i) {
-            CImage* layer = canvas.Layer(i);
-            if (!layer) {
-                continue;
-            }
-            SJob& job = jobs[i];
-            job.stream.reset(new (std::nothrow) gCMemFile());
-            job.view.reset(new (std::nothrow) CImNav(layer));
-            if (!job.stream || !job.view || !job.view->IsLocked() || !job.view->GetData()) {
-                return eOutOfMemory;
-            }
-            job.title = layer->GetResName().Ascii();
-            // Room for the whole PNG, so that the worker need not move a
-            // growing block: the filtered rows, deflate's worst growth and
-            // the chunks around them. Pages never written are never
-            // touched. Without that room the stream grows as it goes.
-            const int64_t rows =
-                int64_t(job.view->GetHeight()) * (1 + 4 * int64_t(job.view->GetWidth()));
-            const int64_t room = rows + rows / 8 + 65536 + int64_t(job.title.size());
-            if (room < INT32_MAX && job.stream->GrowBy(int32_t(room)) == eNoError) {
-                job.stream->CutTo(0);
-            }
-            job.pixels = reinterpret_cast<const uint32_t*>(job.view->GetData());
-            job.width = job.view->GetWidth();
-            job.height = job.view->GetHeight();
-            active[count++] = &job;
-        }
-        struct SContext {
-            SJob** jobs;
-            int32_t count;
-            int32_t parts;
-            const gCPngIO::SWriteOptions* options;
-        } context{active, count, std::max(1, std::min(ptgfile::EncodeThreads(count), count)),
-                  &options};
-        workers::RunParts(
-            context.parts,
-            [](void* c, int32_t part) {
-                const SContext& ctx = *static_cast<SContext*>(c);
-                for (int32_t j = part; j < ctx.count; j += ctx.parts) {
-                    SJob& job = *ctx.jobs[j];
-                    job.result = gCPngIO::EncodeFrom(job.pixels, job.width, job.height,
-                                                     job.title.c_str(), *ctx.options, *job.stream);
-                }
-            },
-            &context);
-        for (int32_t j = 0; j < count; ++j) {
-            if (active[j]->result != eNoError) {
-                return active[j]->result;
-            }
-        }
-        return eNoError;
-    }
-};
 
 } // namespace
 
@@ -279,22 +160,10 @@ error CSMKBackbone::WriteProject(gCFile& out) {
                 }
             }
         }
-    } else {
-        SEncodedLayers layers;
-        if (const error e = layers.Encode(*canvas, layerOptions); e != eNoError) {
-            return e;
-        }
-        for (int32_t i = 0; i < ptgfile::kLayerCount; ++i) {
-            gCMemFile* stream = layers.jobs[i].stream.get();
-            if (!stream) {
-                continue;
-            }
-            if (const error e = WriteBlockFrom(out, eRecLayer0 + uint32_t(i),
-                                               stream->GetMemBlock()->GetData(), stream->GetSize());
-                e != eNoError) {
-                return e;
-            }
-        }
+    } else if (const error e = ptgfile::WriteLayerBlocks(out, *canvas, layerOptions,
+                                                         ptgfile::EncodeThreads(layerCount));
+               e != eNoError) {
+        return e;
     }
     for (const auto& [id, value] : {std::pair{eRecTracingMode, canvas->TracingDisplay()},
                                     std::pair{eRecTracingSetting2, canvas->TracingColourPick()},

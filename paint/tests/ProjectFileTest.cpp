@@ -514,6 +514,87 @@ TEST_F(ProjectFile, AnyNumberOfEncodingThreadsWritesTheSameBytes) {
     ptgfile::ForceEncodeThreads(0);
 }
 
+// Layers that deflate in different ways: noise, where nothing matches;
+// flat areas, where matches run long; bands of paint over paper grain, as
+// a painting holds them.
+enum class ELayers { kNoise, kFlat, kBands };
+
+void FillLayer(CImage& image, ELayers kind, uint32_t seed) {
+    if (kind == ELayers::kNoise) {
+        Fill(image, seed);
+        return;
+    }
+    std::mt19937 rng(seed);
+    CImNav v(&image);
+    uint32_t* d = reinterpret_cast<uint32_t*>(v.GetData());
+    for (int32_t y = 0; y < v.GetHeight(); ++y) {
+        for (int32_t x = 0; x < v.GetWidth(); ++x) {
+            uint32_t& p = d[size_t(y) * size_t(v.GetWidth()) + size_t(x)];
+            if (kind == ELayers::kFlat) {
+                // Cells of one colour, some clear, with an alpha ramp down
+                // their left side.
+                const uint32_t cell = uint32_t(x / 37) * 7 + uint32_t(y / 23) * 13 + seed;
+                const uint32_t alpha = x % 37 < 5 ? uint32_t(x % 37) * 60 : 255u;
+                p = cell % 5 == 0 ? 0u : (alpha << 24) | ((cell * 0x9E3779B9u) & 0xFFFFFFu);
+            } else {
+                const uint32_t grain = 16 + rng() % 225;
+                const int32_t band = (x + y / 2 + int32_t(seed)) % 300;
+                const uint32_t depth = band < 180 ? uint32_t(band * 300) : 0u;
+                p = seed % 2 ? (grain << 16) | depth
+                             : (band < 180 ? 0xFF2060A0u + uint32_t(band) : 0u);
+            }
+        }
+    }
+}
+
+// The bytes every count of encoding threads writes are those the writer
+// wrote before its layers were encoded in parts: the size and CRC-32 of
+// each file were taken from that writer, and the one-thread save (libpng
+// straight into the file) still gives them.
+TEST_F(ProjectFile, SavesWriteTheSameBytesAsTheLibpngWriter) {
+    const struct {
+        ELayers kind;
+        int32_t w, h;
+        bool tracing;
+        size_t bytes;
+        uint32_t crc;
+    } cases[] = {
+        {ELayers::kNoise, kW, kH, true, 229925, 0xC514703Bu},
+        {ELayers::kNoise, 700, 502, false, 5602406, 0x55C09733u},
+        {ELayers::kFlat, 131, 107, true, 7924, 0xF33C5ED6u},
+        {ELayers::kFlat, 1000, 601, false, 73483, 0x5DAFC385u},
+        {ELayers::kBands, 640, 480, true, 1055241, 0xE57F22B5u},
+        {ELayers::kBands, 1203, 917, false, 3752091, 0xA6164DB3u},
+        {ELayers::kBands, 2, 3000, false, 26792, 0x4BB67C80u},
+        {ELayers::kNoise, 45, 90, false, 66428, 0xA66D7B21u},
+        {ELayers::kNoise, 64, 64, true, 70785, 0x384BE508u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.w << "x" << c.h);
+        ASSERT_EQ(NewProject(c.w, c.h), 0);
+        Paint(uint32_t(c.w), c.tracing, true);
+        for (int32_t i = 0; i < 4; ++i) {
+            FillLayer(*Canvas()->Layer(i), c.kind, uint32_t(c.h + i));
+        }
+        Bytes first;
+        for (int32_t threads : {1, 2, 3, 5, 8, 0}) {
+            SCOPED_TRACE(threads);
+            ptgfile::ForceEncodeThreads(threads);
+            ASSERT_EQ(Save("a.ptg"), 0);
+            const Bytes file = Read("a.ptg");
+            const uint32_t crc =
+                uint32_t(crc32(crc32(0, nullptr, 0), file.data(), uInt(file.size())));
+            EXPECT_EQ(file.size(), c.bytes);
+            EXPECT_EQ(crc, c.crc);
+            if (first.empty()) {
+                first = file;
+            }
+            EXPECT_TRUE(file == first) << "as the one-thread writer's";
+        }
+    }
+    ptgfile::ForceEncodeThreads(0);
+}
+
 TEST_F(ProjectFile, TheFileHoldsTheBlocksInTheirOrder) {
     Paint(3, true, true);
     ASSERT_EQ(Save("a.ptg"), 0);
