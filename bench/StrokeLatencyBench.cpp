@@ -54,7 +54,7 @@
 #include "tools/wet/OilPaint.h"
 #include "tools/wet/PaletteKnife.h"
 #include "widgets/Backdrop.h"
-#include "widgets/ImWidget.h"
+#include "widgets/CoWidget.h"
 
 namespace {
 
@@ -220,7 +220,7 @@ public:
         if (!m_pCanvas || m_Backdrop.SetSize(kWindowW, kWindowH, 0) != eNoError) {
             return;
         }
-        m_pWidget = AddPlaced<CImWidget>(m_Backdrop, gCRect(0, 0, info.m_nWidth, info.m_nHeight));
+        m_pWidget = AddPlaced<CCoWidget>(m_Backdrop, gCRect(0, 0, info.m_nWidth, info.m_nHeight));
         m_bReady = m_pWidget && m_pCanvas->SetupCanvasWidget(m_pWidget) == eNoError;
         m_nWidth = info.m_nWidth;
         m_nHeight = info.m_nHeight;
