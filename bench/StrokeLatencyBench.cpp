@@ -9,7 +9,8 @@
 // Counters (times in ms, distances in window pixels):
 //   frame_p50, frame_p99, frame_worst: the stroke loop's work between two
 //     looks at the input while the hand moves (reading the pen, the
-//     engine's painting, the relight and the display);
+//     engine's painting, the relight and the display), in the thread's own
+//     processor time, so a loaded machine's waits are not counted;
 //   lag_p50, lag_worst: the distance from the pen to the last point shown
 //     at each look, while the hand moves;
 //   rest_ms: from the hand's stop until what is shown stops growing;
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <vector>
@@ -66,6 +68,14 @@ constexpr double kPi = 3.14159265358979323846;
 
 double MsSince(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The thread's own processor time in ns: the work of a frame, whatever else
+// the machine runs.
+double ThreadNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
 // The interface: hears the stroke's messages and answers none.
@@ -325,7 +335,7 @@ void BM_StrokeLatency(benchmark::State& state) {
         lastShown = -1;
         CWatchedRenderer& renderer = *scene->m_Backbone.m_pRenderer;
         renderer.m_nShown = 0;
-        Clock::time_point frameStart;
+        double frameStart = 0.0;
         bool first = true;
         float penX = 0.0f, penY = 0.0f;
         // Each look at the input: the frame before it timed, the pen and
@@ -345,9 +355,7 @@ void BM_StrokeLatency(benchmark::State& state) {
             }
             if (ms < hand.moveMs) {
                 if (!first) {
-                    frames.Add(double(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          now - frameStart)
-                                          .count()));
+                    frames.Add(ThreadNs() - frameStart);
                 }
                 if (distance >= 0.0) {
                     lag.push_back(distance);
@@ -361,7 +369,7 @@ void BM_StrokeLatency(benchmark::State& state) {
             }
             lastShown = shown;
             first = false;
-            frameStart = Clock::now();
+            frameStart = ThreadNs();
         };
         scene->m_Pen.Start(hand, periodMs);
         float x = 0.0f, y = 0.0f, pressure = 0.0f;
