@@ -1,61 +1,157 @@
 // The row loops of the canvas display on AVX2, eight pixels at a time: the
-// SSE2 loops' steps on twice the lanes (DisplayRowsSse2.cpp says why they
-// are exact), the taps across gathered. Compiled for AVX2 per function and
-// run only where the processor has it.
+// SSE2 loops' steps on twice the lanes (DisplayRowsSse2.cpp). Eight taps
+// across a row within eight pixels of the first (an enlarged row, or one
+// near scale 1) are picked from two loads, the others gathered. Compiled
+// for AVX2 per function and run only where the processor has it.
 
 #include "paint/canvas/detail/DisplayRows.h"
 
-#include "imaging/PackedLanes.h"
+#include <algorithm>
 
 #if defined(__SSE2__) && !defined(DAUBLIN_NO_SIMD)
-#define DAUBLIN_AVX2 DAUBLIN_AVX2_FN
+#include <immintrin.h>
+
+#define DAUBLIN_AVX2 __attribute__((target("avx2")))
 
 namespace display {
 namespace {
 
-DAUBLIN_AVX2 inline __m256i Toward(__m256i d, __m256i level, __m256i s) {
-    return lanes::Toward8(d, level, s);
-}
-
 DAUBLIN_AVX2 inline __m256i Load(const void* p) {
-    return lanes::Load8(static_cast<const uint32_t*>(p));
+    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
 }
 
 DAUBLIN_AVX2 inline void Store(uint32_t* p, __m256i v) {
-    lanes::Store8(p, v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-DAUBLIN_AVX2 void Across(uint32_t* out, const uint32_t* row, const int32_t* i0, const int32_t* i1,
-                         const uint32_t* level, int32_t n) {
+// Constant weights pass through here: a product by a known constant would
+// become shifts and adds (DisplayRowsSse2.cpp).
+DAUBLIN_AVX2 inline __m256i Opaque(__m256i v) {
+    __asm__("" : "+x"(v));
+    return v;
+}
+
+struct SLanes {
+    __m256i dRB, dGA, sRB, sGA;
+};
+
+DAUBLIN_AVX2 inline SLanes LanesOf(const SWeights& w) {
+    return {Opaque(_mm256_set1_epi32(int32_t(w.dRB))), Opaque(_mm256_set1_epi32(int32_t(w.dGA))),
+            Opaque(_mm256_set1_epi32(int32_t(w.sRB))), Opaque(_mm256_set1_epi32(int32_t(w.sGA)))};
+}
+
+struct SSplit {
+    __m256i rb, ga;
+};
+
+DAUBLIN_AVX2 inline SSplit Split(__m256i p) {
+    return {_mm256_and_si256(p, _mm256_set1_epi32(0x00FF00FF)), _mm256_srli_epi16(p, 8)};
+}
+
+DAUBLIN_AVX2 inline SSplit Sums(const SSplit& d, const SSplit& s, const SLanes& w) {
+    const __m256i one = _mm256_set1_epi16(1);
+    return {_mm256_add_epi16(_mm256_mullo_epi16(d.rb, w.dRB),
+                             _mm256_mullo_epi16(_mm256_add_epi16(s.rb, one), w.sRB)),
+            _mm256_add_epi16(_mm256_mullo_epi16(d.ga, w.dGA),
+                             _mm256_mullo_epi16(_mm256_add_epi16(s.ga, one), w.sGA))};
+}
+
+DAUBLIN_AVX2 inline SSplit Down8(const SSplit& sums) {
+    return {_mm256_srli_epi16(sums.rb, 8), _mm256_srli_epi16(sums.ga, 8)};
+}
+
+DAUBLIN_AVX2 inline __m256i Join(const SSplit& sums) {
+    return _mm256_or_si256(_mm256_srli_epi16(sums.rb, 8),
+                           _mm256_and_si256(sums.ga, _mm256_set1_epi32(int32_t(0xFF00FF00u))));
+}
+
+DAUBLIN_AVX2 inline __m256i Blend(__m256i d, __m256i s, const SLanes& w) {
+    return Join(Sums(Split(d), Split(s), w));
+}
+
+DAUBLIN_AVX2 void Across(uint32_t* out, const uint32_t* row, int32_t width, const int32_t* i0,
+                         const SColumnWeights& w, int32_t n) {
     int32_t k = 0;
-    const int* base = reinterpret_cast<const int*>(row);
+    const int* words = reinterpret_cast<const int*>(row);
+    const __m256i last = _mm256_set1_epi32(width - 1);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i seven = _mm256_set1_epi32(7);
     for (; k + 8 <= n; k += 8) {
-        const __m256i d = _mm256_i32gather_epi32(base, Load(i0 + k), 4);
-        const __m256i s = _mm256_i32gather_epi32(base, Load(i1 + k), 4);
-        Store(out + k, Toward(d, Load(level + k), s));
+        const __m256i i = Load(i0 + k);
+        const int32_t first = i0[k];
+        const __m256i offset = _mm256_sub_epi32(i, _mm256_set1_epi32(first));
+        __m256i d, s;
+        // Every offset 0..7 (unsigned), and the right taps' load inside
+        // the row.
+        if (int64_t(first) + 9 <= width && _mm256_movemask_epi8(_mm256_cmpeq_epi32(
+                                               _mm256_max_epu32(offset, seven), seven)) == -1) {
+            d = _mm256_permutevar8x32_epi32(Load(row + first), offset);
+            s = _mm256_permutevar8x32_epi32(Load(row + first + 1), offset);
+        } else {
+            d = _mm256_i32gather_epi32(words, i, 4);
+            s = _mm256_i32gather_epi32(words, _mm256_min_epi32(_mm256_add_epi32(i, one), last), 4);
+        }
+        Store(out + k,
+              Blend(d, s, {Load(w.dRB + k), Load(w.dGA + k), Load(w.sRB + k), Load(w.sGA + k)}));
     }
-    kRowsSse2.across(out + k, row, i0 + k, i1 + k, level + k, n - k);
+    kRowsSse2.across(out + k, row, width, i0 + k, w.From(k), n - k);
+}
+
+// At level 128 each colour byte is d + floor((s - d + 1) / 2), the
+// rounded-up average that pavgb gives; alpha stays d's.
+DAUBLIN_AVX2 inline __m256i Half(__m256i d, __m256i s) {
+    return _mm256_blendv_epi8(_mm256_avg_epu8(d, s), d, _mm256_set1_epi32(int32_t(0xFF000000u)));
 }
 
 DAUBLIN_AVX2 void Down(uint32_t* out, const uint32_t* top, const uint32_t* bottom, uint32_t level,
                        int32_t n) {
+    if (level == 0) {
+        std::copy_n(top, n, out); // the blend at 0 is top itself
+        return;
+    }
     int32_t k = 0;
-    const __m256i l = _mm256_set1_epi32(int32_t(level));
-    for (; k + 8 <= n; k += 8) {
-        Store(out + k, Toward(Load(top + k), l, Load(bottom + k)));
+    if (level == 128) {
+        for (; k + 8 <= n; k += 8) {
+            Store(out + k, Half(Load(top + k), Load(bottom + k)));
+        }
+    } else {
+        const SLanes w = LanesOf(WeightsOf(level));
+        for (; k + 8 <= n; k += 8) {
+            Store(out + k, Blend(Load(top + k), Load(bottom + k), w));
+        }
     }
     kRowsSse2.down(out + k, top + k, bottom + k, level, n - k);
 }
 
-DAUBLIN_AVX2 void Trace(uint32_t* px, const uint32_t* p, uint32_t bg, int32_t n) {
+DAUBLIN_AVX2 void Trace(uint32_t* out, const uint32_t* under, const uint32_t* top,
+                        const uint32_t* bottom, uint32_t level, uint32_t bg, int32_t n) {
     int32_t k = 0;
-    const __m256i b = _mm256_set1_epi32(int32_t(bg));
-    const __m256i l120 = _mm256_set1_epi32(120);
-    const __m256i l100 = _mm256_set1_epi32(100);
+    const SLanes w = LanesOf(WeightsOf(level));
+    const SLanes w100 = LanesOf(WeightsOf(100));
+    const SSplit b = Split(_mm256_set1_epi32(int32_t(bg)));
+    const __m256i rb120 = Opaque(_mm256_set1_epi16(120));
+    const __m256i ga120 = Opaque(_mm256_set1_epi32(120));
+    const SSplit c = {
+        _mm256_add_epi16(_mm256_mullo_epi16(b.rb, _mm256_set1_epi16(136)), rb120),
+        _mm256_add_epi16(_mm256_mullo_epi16(b.ga, _mm256_set1_epi32(136 | 0x01000000)), ga120)};
     for (; k + 8 <= n; k += 8) {
-        Store(px + k, Toward(Load(px + k), l100, Toward(b, l120, Load(p + k))));
+        const SSplit p = Down8(Sums(Split(Load(top + k)), Split(Load(bottom + k)), w));
+        const SSplit q = {
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p.rb, rb120), c.rb), 8),
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p.ga, ga120), c.ga), 8)};
+        Store(out + k, Join(Sums(Split(Load(under + k)), q, w100)));
     }
-    kRowsSse2.trace(px + k, p + k, bg, n - k);
+    kRowsSse2.trace(out + k, under + k, top + k, bottom + k, level, bg, n - k);
+}
+
+DAUBLIN_AVX2 void Tint(uint32_t* out, const uint32_t* under, uint32_t bg, int32_t n) {
+    int32_t k = 0;
+    const SLanes w = LanesOf(WeightsOf(100));
+    const __m256i b = _mm256_set1_epi32(int32_t(bg));
+    for (; k + 8 <= n; k += 8) {
+        Store(out + k, Blend(Load(under + k), b, w));
+    }
+    kRowsSse2.tint(out + k, under + k, bg, n - k);
 }
 
 // Eight pixels at a time, two a vector of 32-bit lanes, summed down the
@@ -80,9 +176,14 @@ DAUBLIN_AVX2 void Sum(uint32_t* acc, const uint32_t* first, ptrdiff_t stride, in
     kRowsSse2.sum(acc + 4 * i, first + i, stride, rows, n - i);
 }
 
+// The blocks' sums are the SSE2 loop's four lanes a pixel.
+void Box(uint32_t* out, const uint32_t* acc, int32_t bw, const SDivisor& d, int32_t n) {
+    kRowsSse2.box(out, acc, bw, d, n);
+}
+
 } // namespace
 
-const SRows kRowsAvx2 = {Across, Down, Trace, Sum};
+const SRows kRowsAvx2 = {Across, Down, Trace, Tint, Sum, Box};
 
 } // namespace display
 
