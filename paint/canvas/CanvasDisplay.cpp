@@ -51,7 +51,7 @@ gCRect ScaledRect(const gCRect& r, float scale) {
 }
 
 // The canvas's tracing image over the area of the widget's target when it
-// is shown, drawn says whether it was; under is DrawTracing's.
+// is shown; drawn says whether it was. under is DrawTracing's.
 error DrawOverlay(const CCanvas& canvas, CWidget* widget, const gCRect& area, CImage* target,
                   const CImNav* under, bool& drawn) {
     drawn = false;
@@ -236,13 +236,15 @@ error CCanvas::CanvasRenderProc(void* user, CWidget* widget, const gCRect& area,
     if (held.IsEmpty() || src->GetWidth() <= 0 || src->GetHeight() <= 0) {
         // Nothing of the composite to draw.
     } else if (s == 1.0f) {
-        // A tracing overlay reads the composite under it in place of a copy.
+        // A tracing overlay reads the composite under it in place of a copy;
+        // without one the composite is copied.
         if (held.left >= 0 && held.top >= 0 && held.right <= src->GetWidth() &&
             held.bottom <= src->GetHeight()) {
             const error e = DrawOverlay(*canvas, widget, area, target, src, drawn);
-            if (drawn) {
-                return e;
+            if (!drawn) {
+                display::DrawCopy(dst, held, *src);
             }
+            return e;
         }
         display::DrawCopy(dst, held, *src);
     } else if (s > 0.5001f) {

@@ -174,6 +174,15 @@ TEST(DisplayRows, EveryPathEqualsThePlainLoops) {
                 rows.sum(sumGot.data(), block.data() + 2, stride, summed, n);
                 EXPECT_EQ(sumGot, sumExpect) << "sum of " << summed << " rows";
             }
+            {
+                // Two by two blocks straight from two rows.
+                const Words upper = random.Many(2 * count);
+                const Words lower = random.Many(2 * count);
+                Words halfExpect(count), halfGot(count);
+                plain.half(halfExpect.data(), upper.data(), lower.data(), n);
+                rows.half(halfGot.data(), upper.data(), lower.data(), n);
+                EXPECT_EQ(halfGot, halfExpect) << "half";
+            }
             // Blocks of 1..5 columns, each column's sums those of up to
             // 40000 rows (a divisor above 65536 at the widest).
             for (int32_t bw = 1; bw <= 5; ++bw) {

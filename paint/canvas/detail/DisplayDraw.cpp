@@ -184,20 +184,33 @@ void DrawBoxAverage(const CImNav& dst, const gCRect& held, const CImNav& src, fl
     std::vector<uint32_t> acc(size_t(span) * 4);
     const ptrdiff_t stride = ptrdiff_t(src.GetRowBytes() / int32_t(sizeof(CPixel)));
     std::vector<SDivisor> divide;
+    int32_t height = 0;
     for (int32_t y = held.top; y < held.bottom; ++y) {
         const int32_t y0 = edge(y, h);
         const int32_t y1 = edge(int64_t(y) + 1, h);
         if (y0 >= y1) {
             continue;
         }
-        rows.sum(acc.data(), reinterpret_cast<const uint32_t*>(src.Row(y0)) + first, stride,
-                 y1 - y0, span);
-        divide.clear();
-        for (const int32_t bw : widths) {
-            divide.emplace_back(uint64_t(bw) * uint64_t(y1 - y0));
+        const uint32_t* from = reinterpret_cast<const uint32_t*>(src.Row(y0)) + first;
+        bool summed = false; // the columns' sums, made for the first run that needs them
+        if (y1 - y0 != height) {
+            // The divisors change with the blocks' height only.
+            height = y1 - y0;
+            divide.clear();
+            for (const int32_t bw : widths) {
+                divide.emplace_back(uint64_t(bw) * uint64_t(height));
+            }
         }
         uint32_t* out = reinterpret_cast<uint32_t*>(dst.Row(y - held.top));
         for (const SRun& run : runs) {
+            if (run.bw == 2 && height == 2) {
+                rows.half(out + run.k, from + run.from, from + stride + run.from, run.count);
+                continue;
+            }
+            if (!summed) {
+                rows.sum(acc.data(), from, stride, height, span);
+                summed = true;
+            }
             rows.box(out + run.k, acc.data() + 4 * ptrdiff_t(run.from), run.bw, divide[run.width],
                      run.count);
         }

@@ -91,6 +91,10 @@ struct SRows {
     // Byte c of out[k] = d(the sum of acc[4 * j + c] over the bw columns j
     // from k * bw on); every such sum is at most 255 * d.d.
     void (*box)(uint32_t* out, const uint32_t* acc, int32_t bw, const SDivisor& d, int32_t n);
+    // Byte c of out[k] = the sum of byte c of the four pixels 2k and 2k + 1
+    // of top and bottom, divided by 4 and rounded down: the box at half
+    // scale straight from the rows.
+    void (*half)(uint32_t* out, const uint32_t* top, const uint32_t* bottom, int32_t n);
 };
 
 // The loops of the path: the best form at or below it.
@@ -100,6 +104,11 @@ extern const SRows kRowsPlain;
 #if defined(__SSE2__) && !defined(DAUBLIN_NO_SIMD)
 extern const SRows kRowsSse2;
 extern const SRows kRowsAvx2;
+
+namespace sse2 {
+// The averages of kRowsSse2, which kRowsAvx2 takes too.
+void Box(uint32_t* out, const uint32_t* acc, int32_t bw, const SDivisor& d, int32_t n);
+} // namespace sse2
 #endif
 
 } // namespace display

@@ -56,7 +56,7 @@ DAUBLIN_AVX2 inline SSplit Sums(const SSplit& d, const SSplit& s, const SLanes& 
                              _mm256_mullo_epi16(_mm256_add_epi16(s.ga, one), w.sGA))};
 }
 
-DAUBLIN_AVX2 inline SSplit Down8(const SSplit& sums) {
+DAUBLIN_AVX2 inline SSplit Results(const SSplit& sums) {
     return {_mm256_srli_epi16(sums.rb, 8), _mm256_srli_epi16(sums.ga, 8)};
 }
 
@@ -135,7 +135,7 @@ DAUBLIN_AVX2 void Trace(uint32_t* out, const uint32_t* under, const uint32_t* to
         _mm256_add_epi16(_mm256_mullo_epi16(b.rb, _mm256_set1_epi16(136)), rb120),
         _mm256_add_epi16(_mm256_mullo_epi16(b.ga, _mm256_set1_epi32(136 | 0x01000000)), ga120)};
     for (; k + 8 <= n; k += 8) {
-        const SSplit p = Down8(Sums(Split(Load(top + k)), Split(Load(bottom + k)), w));
+        const SSplit p = Results(Sums(Split(Load(top + k)), Split(Load(bottom + k)), w));
         const SSplit q = {
             _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p.rb, rb120), c.rb), 8),
             _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(p.ga, ga120), c.ga), 8)};
@@ -176,14 +176,33 @@ DAUBLIN_AVX2 void Sum(uint32_t* acc, const uint32_t* first, ptrdiff_t stride, in
     kRowsSse2.sum(acc + 4 * i, first + i, stride, rows, n - i);
 }
 
-// The blocks' sums are the SSE2 loop's four lanes a pixel.
-void Box(uint32_t* out, const uint32_t* acc, int32_t bw, const SDivisor& d, int32_t n) {
-    kRowsSse2.box(out, acc, bw, d, n);
+// Eight pixels from sixteen of each row, as the SSE2 loop: the 64-bit
+// halves of a lane pair the columns, the pack puts the lanes' halves back
+// in order.
+DAUBLIN_AVX2 void Half(uint32_t* out, const uint32_t* top, const uint32_t* bottom, int32_t n) {
+    int32_t k = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    for (; k + 8 <= n; k += 8) {
+        __m256i q[2];
+        for (int32_t h = 0; h < 2; ++h) {
+            const __m256i a = Load(top + 2 * k + 8 * h);
+            const __m256i b = Load(bottom + 2 * k + 8 * h);
+            const __m256i lo =
+                _mm256_add_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero));
+            const __m256i hi =
+                _mm256_add_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero));
+            q[h] = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_unpacklo_epi64(lo, hi), _mm256_unpackhi_epi64(lo, hi)), 2);
+        }
+        Store(out + k, _mm256_permute4x64_epi64(_mm256_packus_epi16(q[0], q[1]), 0xD8));
+    }
+    kRowsSse2.half(out + k, top + 2 * k, bottom + 2 * k, n - k);
 }
 
 } // namespace
 
-const SRows kRowsAvx2 = {Across, Down, Trace, Tint, Sum, Box};
+// A block's sums fill the SSE2 loop's four lanes.
+const SRows kRowsAvx2 = {Across, Down, Trace, Tint, Sum, sse2::Box, Half};
 
 } // namespace display
 

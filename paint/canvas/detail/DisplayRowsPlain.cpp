@@ -84,9 +84,24 @@ void Box(uint32_t* out, const uint32_t* acc, int32_t bw, const SDivisor& d, int3
     }
 }
 
+void Half(uint32_t* out, const uint32_t* top, const uint32_t* bottom, int32_t n) {
+    for (int32_t k = 0; k < n; ++k) {
+        const uint32_t p[4] = {top[2 * k], top[2 * k + 1], bottom[2 * k], bottom[2 * k + 1]};
+        uint32_t word = 0;
+        for (int32_t c = 0; c < 4; ++c) {
+            uint32_t sum = 0;
+            for (const uint32_t q : p) {
+                sum += (q >> (8 * c)) & 0xFFu;
+            }
+            word |= (sum >> 2) << (8 * c);
+        }
+        out[k] = word;
+    }
+}
+
 } // namespace
 
-const SRows kRowsPlain = {Across, Down, Trace, Tint, Sum, Box};
+const SRows kRowsPlain = {Across, Down, Trace, Tint, Sum, Box, Half};
 
 const SRows& RowsFor(CPixelPaths::EPath path) {
 #if defined(__SSE2__) && !defined(DAUBLIN_NO_SIMD)

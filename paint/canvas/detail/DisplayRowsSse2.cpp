@@ -58,7 +58,8 @@ inline SSplit Sums(const SSplit& d, const SSplit& s, const SLanes& w) {
                           _mm_mullo_epi16(_mm_add_epi16(s.ga, one), w.sGA))};
 }
 
-inline SSplit Down8(const SSplit& sums) {
+// The results of the product sums, each byte back in the low byte of its lane.
+inline SSplit Results(const SSplit& sums) {
     return {_mm_srli_epi16(sums.rb, 8), _mm_srli_epi16(sums.ga, 8)};
 }
 
@@ -126,7 +127,7 @@ void Trace(uint32_t* out, const uint32_t* under, const uint32_t* top, const uint
         _mm_add_epi16(_mm_mullo_epi16(b.rb, _mm_set1_epi16(136)), rb120),
         _mm_add_epi16(_mm_mullo_epi16(b.ga, _mm_set1_epi32(136 | 0x01000000)), ga120)};
     for (; k + 4 <= n; k += 4) {
-        const SSplit p = Down8(Sums(Split(Load(top + k)), Split(Load(bottom + k)), w));
+        const SSplit p = Results(Sums(Split(Load(top + k)), Split(Load(bottom + k)), w));
         const SSplit q = {_mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p.rb, rb120), c.rb), 8),
                           _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p.ga, ga120), c.ga), 8)};
         Store(out + k, Join(Sums(Split(Load(under + k)), q, w100)));
@@ -186,27 +187,57 @@ inline __m128i BlockSum(const uint32_t* c, int32_t bw) {
     return v;
 }
 
-void Box(uint32_t* out, const uint32_t* acc, int32_t bw, const SDivisor& d, int32_t n) {
+// Four pixels from eight of each row: the rows' bytes added in 16-bit
+// lanes, then each pixel's two columns (the even and odd 64-bit halves).
+void Half(uint32_t* out, const uint32_t* top, const uint32_t* bottom, int32_t n) {
     int32_t k = 0;
-    if (d.m) {
-        const __m128i m = _mm_set1_epi32(int32_t(d.m));
-        const __m128i shift = _mm_cvtsi32_si128(int32_t(d.shift));
-        const ptrdiff_t block = 4 * ptrdiff_t(bw);
-        for (; k + 4 <= n; k += 4) {
-            const uint32_t* c = acc + ptrdiff_t(k) * block;
-            const __m128i q0 = Divide(BlockSum(c, bw), m, shift);
-            const __m128i q1 = Divide(BlockSum(c + block, bw), m, shift);
-            const __m128i q2 = Divide(BlockSum(c + 2 * block, bw), m, shift);
-            const __m128i q3 = Divide(BlockSum(c + 3 * block, bw), m, shift);
-            Store(out + k, _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_packs_epi32(q2, q3)));
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 4 <= n; k += 4) {
+        __m128i q[2];
+        for (int32_t h = 0; h < 2; ++h) {
+            const __m128i a = Load(top + 2 * k + 4 * h);
+            const __m128i b = Load(bottom + 2 * k + 4 * h);
+            const __m128i lo =
+                _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+            const __m128i hi =
+                _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+            q[h] = _mm_srli_epi16(
+                _mm_add_epi16(_mm_unpacklo_epi64(lo, hi), _mm_unpackhi_epi64(lo, hi)), 2);
         }
+        Store(out + k, _mm_packus_epi16(q[0], q[1]));
     }
-    kRowsPlain.box(out + k, acc + 4 * ptrdiff_t(k) * bw, bw, d, n - k);
+    kRowsPlain.half(out + k, top + 2 * k, bottom + 2 * k, n - k);
 }
 
 } // namespace
 
-const SRows kRowsSse2 = {Across, Down, Trace, Tint, Sum, Box};
+// Four pixels a store; the last ones one at a time, as a row of blocks of
+// two widths comes in short runs.
+void sse2::Box(uint32_t* out, const uint32_t* acc, int32_t bw, const SDivisor& d, int32_t n) {
+    if (!d.m) {
+        kRowsPlain.box(out, acc, bw, d, n);
+        return;
+    }
+    int32_t k = 0;
+    const __m128i m = _mm_set1_epi32(int32_t(d.m));
+    const __m128i shift = _mm_cvtsi32_si128(int32_t(d.shift));
+    const ptrdiff_t block = 4 * ptrdiff_t(bw);
+    for (; k + 4 <= n; k += 4) {
+        const uint32_t* c = acc + ptrdiff_t(k) * block;
+        const __m128i q0 = Divide(BlockSum(c, bw), m, shift);
+        const __m128i q1 = Divide(BlockSum(c + block, bw), m, shift);
+        const __m128i q2 = Divide(BlockSum(c + 2 * block, bw), m, shift);
+        const __m128i q3 = Divide(BlockSum(c + 3 * block, bw), m, shift);
+        Store(out + k, _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_packs_epi32(q2, q3)));
+    }
+    for (; k < n; ++k) {
+        const __m128i q = Divide(BlockSum(acc + ptrdiff_t(k) * block, bw), m, shift);
+        const __m128i packed = _mm_packs_epi32(q, q);
+        out[k] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+    }
+}
+
+const SRows kRowsSse2 = {Across, Down, Trace, Tint, Sum, sse2::Box, Half};
 
 } // namespace display
 
