@@ -72,6 +72,8 @@ DAUBLIN_AVX2 inline __m256i Blend(__m256i d, __m256i s, const SLanes& w) {
 DAUBLIN_AVX2 void Across(uint32_t* out, const uint32_t* row, int32_t width, const int32_t* i0,
                          const SColumnWeights& w, int32_t n) {
     int32_t k = 0;
+    // The weights' rows, in registers though out's stores might reach them.
+    const uint32_t *dRB = w.dRB, *dGA = w.dGA, *sRB = w.sRB, *sGA = w.sGA;
     const int* words = reinterpret_cast<const int*>(row);
     const __m256i last = _mm256_set1_epi32(width - 1);
     const __m256i one = _mm256_set1_epi32(1);
@@ -91,8 +93,7 @@ DAUBLIN_AVX2 void Across(uint32_t* out, const uint32_t* row, int32_t width, cons
             d = _mm256_i32gather_epi32(words, i, 4);
             s = _mm256_i32gather_epi32(words, _mm256_min_epi32(_mm256_add_epi32(i, one), last), 4);
         }
-        Store(out + k,
-              Blend(d, s, {Load(w.dRB + k), Load(w.dGA + k), Load(w.sRB + k), Load(w.sGA + k)}));
+        Store(out + k, Blend(d, s, {Load(dRB + k), Load(dGA + k), Load(sRB + k), Load(sGA + k)}));
     }
     kRowsSse2.across(out + k, row, width, i0 + k, w.From(k), n - k);
 }

@@ -75,13 +75,14 @@ inline __m128i Blend(__m128i d, __m128i s, const SLanes& w) {
 void Across(uint32_t* out, const uint32_t* row, int32_t width, const int32_t* i0,
             const SColumnWeights& w, int32_t n) {
     int32_t k = 0;
+    // The weights' rows, in registers though out's stores might reach them.
+    const uint32_t *dRB = w.dRB, *dGA = w.dGA, *sRB = w.sRB, *sGA = w.sGA;
     auto next = [&](int32_t j) { return int32_t(row[std::min(i0[j] + 1, width - 1)]); };
     for (; k + 4 <= n; k += 4) {
         const __m128i d = _mm_setr_epi32(int32_t(row[i0[k]]), int32_t(row[i0[k + 1]]),
                                          int32_t(row[i0[k + 2]]), int32_t(row[i0[k + 3]]));
         const __m128i s = _mm_setr_epi32(next(k), next(k + 1), next(k + 2), next(k + 3));
-        Store(out + k,
-              Blend(d, s, {Load(w.dRB + k), Load(w.dGA + k), Load(w.sRB + k), Load(w.sGA + k)}));
+        Store(out + k, Blend(d, s, {Load(dRB + k), Load(dGA + k), Load(sRB + k), Load(sGA + k)}));
     }
     kRowsPlain.across(out + k, row, width, i0 + k, w.From(k), n - k);
 }
