@@ -14,9 +14,10 @@ namespace display {
 
 // floor(v / d) for every v up to 255 * d as (v * m) >> shift, for the
 // divisors below 65536 (m below 2^25, so v * m fits 64 bits): with
-// 2^shift >= (255 * d + 1) * d and m = ceil(2^shift / d), the error
-// v * (m * d - 2^shift) / (d * 2^shift) stays below 1 / d. Larger divisors
-// divide (m is 0).
+// 2^shift >= (255 * d + 1) * d and m = ceil(2^shift / d), the excess
+// v * (m * d - 2^shift) / (d * 2^shift) over v / d stays below 1 / d, too
+// little to lift it past the next whole number. Larger divisors divide (m
+// is 0).
 struct SDivisor {
     uint64_t d = 1;
     uint32_t m = 0;
