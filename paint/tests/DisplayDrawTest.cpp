@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -70,6 +71,7 @@ Words WordsOf(CImage& image) {
 struct Columns {
     std::vector<int32_t> i0;
     std::vector<uint32_t> dRB, dGA, sRB, sGA;
+    bool halves = true;
 
     void Add(int32_t i, uint32_t level) {
         const display::SWeights w = display::WeightsOf(level);
@@ -78,9 +80,10 @@ struct Columns {
         dGA.push_back(w.dGA);
         sRB.push_back(w.sRB);
         sGA.push_back(w.sGA);
+        halves = halves && (level == 0 || level == 128);
     }
     display::SColumnWeights Weights() const {
-        return {dRB.data(), dGA.data(), sRB.data(), sGA.data()};
+        return {dRB.data(), dGA.data(), sRB.data(), sGA.data(), halves};
     }
 };
 
@@ -124,14 +127,17 @@ TEST(DisplayRows, EveryPathEqualsThePlainLoops) {
             SCOPED_TRACE(n);
             const uint32_t levels[] = {0, 1, 127, 128, 129, 254, 255, random.Word() & 255u};
             // Across: taps in steps of a quarter to four pixels, and at
-            // random; the last ones at the row's end.
-            for (const int32_t step : {64, 128, 266, 600, 1024, 0}) {
-                const int32_t width = step ? (n * step) / 256 + 2 : 1 + random.Below(300);
+            // random; the last ones at the row's end. Levels of every kind,
+            // then only copies and averages (0 and 128).
+            for (const int32_t step : {64, 128, 266, 600, 1024, 0, -128, -266}) {
+                const int32_t stride = std::abs(step);
+                const int32_t width = stride ? (n * stride) / 256 + 2 : 1 + random.Below(300);
                 const Words row = random.Many(size_t(width));
                 Columns columns;
                 for (int32_t k = 0; k < n; ++k) {
-                    columns.Add(step ? std::min((k * step) / 256, width - 1) : random.Below(width),
-                                levels[random.Below(8)]);
+                    columns.Add(
+                        stride ? std::min((k * stride) / 256, width - 1) : random.Below(width),
+                        step < 0 ? 128 * uint32_t(random.Below(2)) : levels[random.Below(8)]);
                 }
                 const size_t count = size_t(n);
                 Words expect(count), got(count);

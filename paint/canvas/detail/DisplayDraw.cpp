@@ -58,6 +58,7 @@ inline int64_t Step(float s) {
 struct SColumns {
     std::vector<int32_t> i0;
     std::vector<uint32_t> dRB, dGA, sRB, sGA;
+    bool halves = true; // every level 0 or 128
 
     void Add(int32_t i, uint32_t level) {
         const SWeights w = WeightsOf(level);
@@ -66,9 +67,12 @@ struct SColumns {
         dGA.push_back(w.dGA);
         sRB.push_back(w.sRB);
         sGA.push_back(w.sGA);
+        halves = halves && (level == 0 || level == 128);
     }
     int32_t Count() const { return int32_t(i0.size()); }
-    SColumnWeights Weights() const { return {dRB.data(), dGA.data(), sRB.data(), sGA.data()}; }
+    SColumnWeights Weights() const {
+        return {dRB.data(), dGA.data(), sRB.data(), sGA.data(), halves};
+    }
 };
 
 // Source rows blended across at the columns' taps and weights, the last two

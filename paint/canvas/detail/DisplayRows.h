@@ -60,14 +60,17 @@ constexpr SWeights WeightsOf(uint32_t level) {
     return {(256u - level) * 0x10001u, (256u - level) | 0x01000000u, level * 0x10001u, level};
 }
 
-// The weights of a row's columns, one array a word.
+// The weights of a row's columns, one array a word. halves says that
+// every level is 0 or 128 (a row enlarged to exactly twice its size): the
+// blends are then copies and averages.
 struct SColumnWeights {
     const uint32_t* dRB;
     const uint32_t* dGA;
     const uint32_t* sRB;
     const uint32_t* sGA;
+    bool halves = false;
 
-    SColumnWeights From(int32_t k) const { return {dRB + k, dGA + k, sRB + k, sGA + k}; }
+    SColumnWeights From(int32_t k) const { return {dRB + k, dGA + k, sRB + k, sGA + k, halves}; }
 };
 
 struct SRows {

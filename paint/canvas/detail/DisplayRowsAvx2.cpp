@@ -69,6 +69,18 @@ DAUBLIN_AVX2 inline __m256i Blend(__m256i d, __m256i s, const SLanes& w) {
     return Join(Sums(Split(d), Split(s), w));
 }
 
+// At level 128 each colour byte is d + floor((s - d + 1) / 2), the
+// rounded-up average that pavgb gives; alpha stays d's.
+DAUBLIN_AVX2 inline __m256i Half(__m256i d, __m256i s) {
+    return _mm256_blendv_epi8(_mm256_avg_epu8(d, s), d, _mm256_set1_epi32(int32_t(0xFF000000u)));
+}
+
+// The blend of columns at level 0 or 128 by their weight sRB (0 at level
+// 0): d, or the average.
+DAUBLIN_AVX2 inline __m256i Halves(__m256i d, __m256i s, __m256i sRB) {
+    return _mm256_blendv_epi8(Half(d, s), d, _mm256_cmpeq_epi32(sRB, _mm256_setzero_si256()));
+}
+
 DAUBLIN_AVX2 void Across(uint32_t* out, const uint32_t* row, int32_t width, const int32_t* i0,
                          const SColumnWeights& w, int32_t n) {
     int32_t k = 0;
@@ -93,15 +105,11 @@ DAUBLIN_AVX2 void Across(uint32_t* out, const uint32_t* row, int32_t width, cons
             d = _mm256_i32gather_epi32(words, i, 4);
             s = _mm256_i32gather_epi32(words, _mm256_min_epi32(_mm256_add_epi32(i, one), last), 4);
         }
-        Store(out + k, Blend(d, s, {Load(dRB + k), Load(dGA + k), Load(sRB + k), Load(sGA + k)}));
+        Store(out + k,
+              w.halves ? Halves(d, s, Load(sRB + k))
+                       : Blend(d, s, {Load(dRB + k), Load(dGA + k), Load(sRB + k), Load(sGA + k)}));
     }
     kRowsSse2.across(out + k, row, width, i0 + k, w.From(k), n - k);
-}
-
-// At level 128 each colour byte is d + floor((s - d + 1) / 2), the
-// rounded-up average that pavgb gives; alpha stays d's.
-DAUBLIN_AVX2 inline __m256i Half(__m256i d, __m256i s) {
-    return _mm256_blendv_epi8(_mm256_avg_epu8(d, s), d, _mm256_set1_epi32(int32_t(0xFF000000u)));
 }
 
 DAUBLIN_AVX2 void Down(uint32_t* out, const uint32_t* top, const uint32_t* bottom, uint32_t level,

@@ -72,6 +72,24 @@ inline __m128i Blend(__m128i d, __m128i s, const SLanes& w) {
     return Join(Sums(Split(d), Split(s), w));
 }
 
+// At level 128 each colour byte is d + floor((s - d + 1) / 2), the
+// rounded-up average that pavgb gives; alpha stays d's.
+inline __m128i Half(__m128i d, __m128i s) {
+    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
+    return _mm_or_si128(_mm_andnot_si128(alpha, _mm_avg_epu8(d, s)), _mm_and_si128(alpha, d));
+}
+
+// Where one of the selector's lanes is all ones, a; elsewhere b.
+inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// The blend of columns at level 0 or 128 by their weight sRB (0 at level
+// 0): d, or the average.
+inline __m128i Halves(__m128i d, __m128i s, __m128i sRB) {
+    return Select(_mm_cmpeq_epi32(sRB, _mm_setzero_si128()), d, Half(d, s));
+}
+
 void Across(uint32_t* out, const uint32_t* row, int32_t width, const int32_t* i0,
             const SColumnWeights& w, int32_t n) {
     int32_t k = 0;
@@ -82,16 +100,11 @@ void Across(uint32_t* out, const uint32_t* row, int32_t width, const int32_t* i0
         const __m128i d = _mm_setr_epi32(int32_t(row[i0[k]]), int32_t(row[i0[k + 1]]),
                                          int32_t(row[i0[k + 2]]), int32_t(row[i0[k + 3]]));
         const __m128i s = _mm_setr_epi32(next(k), next(k + 1), next(k + 2), next(k + 3));
-        Store(out + k, Blend(d, s, {Load(dRB + k), Load(dGA + k), Load(sRB + k), Load(sGA + k)}));
+        Store(out + k,
+              w.halves ? Halves(d, s, Load(sRB + k))
+                       : Blend(d, s, {Load(dRB + k), Load(dGA + k), Load(sRB + k), Load(sGA + k)}));
     }
     kRowsPlain.across(out + k, row, width, i0 + k, w.From(k), n - k);
-}
-
-// At level 128 each colour byte is d + floor((s - d + 1) / 2), the
-// rounded-up average that pavgb gives; alpha stays d's.
-inline __m128i Half(__m128i d, __m128i s) {
-    const __m128i alpha = _mm_set1_epi32(int32_t(0xFF000000u));
-    return _mm_or_si128(_mm_andnot_si128(alpha, _mm_avg_epu8(d, s)), _mm_and_si128(alpha, d));
 }
 
 void Down(uint32_t* out, const uint32_t* top, const uint32_t* bottom, uint32_t level, int32_t n) {
