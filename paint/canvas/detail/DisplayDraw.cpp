@@ -60,6 +60,12 @@ struct SColumns {
     std::vector<uint32_t> dRB, dGA, sRB, sGA;
     bool halves = true; // every level 0 or 128
 
+    explicit SColumns(int32_t n) {
+        for (auto* v : {&dRB, &dGA, &sRB, &sGA}) {
+            v->reserve(size_t(n));
+        }
+        i0.reserve(size_t(n));
+    }
     void Add(int32_t i, uint32_t level) {
         const SWeights w = WeightsOf(level);
         i0.push_back(i);
@@ -108,7 +114,7 @@ struct SRun {
     int32_t count;
     int32_t from;
     int32_t bw;
-    size_t width;
+    size_t which;
 };
 
 } // namespace
@@ -132,7 +138,7 @@ void DrawBilinear(const CImNav& dst, const gCRect& held, const CImNav& src, floa
     const int32_t h = src.GetHeight();
     const int64_t step = Step(s);
     const int32_t n = held.Width();
-    SColumns columns;
+    SColumns columns(n);
     for (int32_t k = 0; k < n; ++k) {
         const SAxis ax = Axis(step * int64_t(held.left + k), w);
         columns.Add(ax.i0, ax.e);
@@ -215,7 +221,7 @@ void DrawBoxAverage(const CImNav& dst, const gCRect& held, const CImNav& src, fl
                 rows.sum(acc.data(), from, stride, height, span);
                 summed = true;
             }
-            rows.box(out + run.k, acc.data() + 4 * ptrdiff_t(run.from), run.bw, divide[run.width],
+            rows.box(out + run.k, acc.data() + 4 * ptrdiff_t(run.from), run.bw, divide[run.which],
                      run.count);
         }
     }
@@ -240,7 +246,7 @@ void DrawTracing(const CImNav& dst, const gCRect& held, const CImNav& trace, CPi
         oy = (h * 256 - int64_t(wh) * sy) / 2;
     }
     const int32_t n = held.Width();
-    SColumns columns;
+    SColumns columns(n);
     int32_t inside0 = n; // the first column inside the picture
     for (int32_t k = 0; k < n; ++k) {
         const int64_t tx = ox + sx * (int64_t(held.left) + k);
