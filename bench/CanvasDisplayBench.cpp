@@ -110,13 +110,13 @@ BENCHMARK(BM_CanvasRenderProc)
     ->ArgsProduct({{5, 13, 25, 50, 75, 100, 200, 400}, {0, 1}});
 
 // A 64 x 64 area in the middle of the widget, drawn into a target of its
-// own size placed there, as the backdrop draws a changed area. scale is
-// state.range(0) / 100; the painting is state.range(1) wide (5000 x 5000,
-// else 1152 x 922); tracing is state.range(2).
+// own size placed there, as the backdrop draws a changed area. The painting
+// is state.range(0) wide (5000 x 5000, else 1152 x 922), beside each other
+// in the output; scale is state.range(1) / 100; tracing is state.range(2).
 void BM_CanvasSmallArea(benchmark::State& state) {
     constexpr int32_t kSide = 64;
-    const float scale = float(state.range(0)) / 100.0f;
-    const bool large = state.range(1) == 5000;
+    const bool large = state.range(0) == 5000;
+    const float scale = float(state.range(1)) / 100.0f;
     const int32_t tracing = int32_t(state.range(2));
     CCanvas canvas;
     if (!MakeProject(canvas, large ? 5000 : 1152, large ? 5000 : 922, tracing, scale)) {
@@ -146,7 +146,7 @@ void BM_CanvasSmallArea(benchmark::State& state) {
     SetMemcpyShare(state, size_t(read) * 4, "src memcpy%");
 }
 BENCHMARK(BM_CanvasSmallArea)
-    ->ArgNames({"scale%", "painting", "tracing"})
-    ->ArgsProduct({{13, 25}, {1152, 5000}, {0, 1}});
+    ->ArgNames({"painting", "scale%", "tracing"})
+    ->ArgsProduct({{1152, 5000}, {13, 25}, {0, 1}});
 
 } // namespace
