@@ -126,18 +126,18 @@ TEST(DisplayRows, EveryPathEqualsThePlainLoops) {
         for (const int32_t n : {1, 3, 7, 9, 13, 31, 37, 101, 263}) {
             SCOPED_TRACE(n);
             const uint32_t levels[] = {0, 1, 127, 128, 129, 254, 255, random.Word() & 255u};
-            // Across: taps in steps of a quarter to four pixels, and at
-            // random; the last ones at the row's end. Levels of every kind,
-            // then only copies and averages (0 and 128).
+            // Across: taps in steps of a quarter to four pixels, and in
+            // random steps of 0..11; the last ones at the row's end. Levels
+            // of every kind, then only copies and averages (0 and 128).
             for (const int32_t step : {64, 128, 266, 600, 1024, 0, -128, -266}) {
                 const int32_t stride = std::abs(step);
-                const int32_t width = stride ? (n * stride) / 256 + 2 : 1 + random.Below(300);
+                const int32_t width = (n * (stride ? stride : 11 * 256)) / 256 + 2;
                 const Words row = random.Many(size_t(width));
                 Columns columns;
-                for (int32_t k = 0; k < n; ++k) {
-                    columns.Add(
-                        stride ? std::min((k * stride) / 256, width - 1) : random.Below(width),
-                        step < 0 ? 128 * uint32_t(random.Below(2)) : levels[random.Below(8)]);
+                for (int32_t k = 0, tap = 0; k < n; ++k) {
+                    tap = stride ? (k * stride) / 256 : tap + random.Below(12);
+                    columns.Add(std::min(tap, width - 1), step < 0 ? 128 * uint32_t(random.Below(2))
+                                                                   : levels[random.Below(8)]);
                 }
                 const size_t count = size_t(n);
                 Words expect(count), got(count);

@@ -75,7 +75,8 @@ struct SColumnWeights {
 
 struct SRows {
     // out[k] = row[i0[k]] blended toward row[min(i0[k] + 1, width - 1)] by
-    // the weights of column k; every i0[k] lies in 0..width - 1.
+    // the weights of column k; the taps i0 never move left and lie in
+    // 0..width - 1.
     void (*across)(uint32_t* out, const uint32_t* row, int32_t width, const int32_t* i0,
                    const SColumnWeights& w, int32_t n);
     // out[k] = top[k] blended toward bottom[k] at level.

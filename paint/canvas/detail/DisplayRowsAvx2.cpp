@@ -81,33 +81,44 @@ DAUBLIN_AVX2 inline __m256i Halves(__m256i d, __m256i s, __m256i sRB) {
     return _mm256_blendv_epi8(Half(d, s), d, _mm256_cmpeq_epi32(sRB, _mm256_setzero_si256()));
 }
 
+// The taps of eight columns: picked from two loads when they lie within
+// eight pixels of the first (the taps never move left) and the loads stay
+// inside the row, gathered otherwise.
+DAUBLIN_AVX2 inline void Taps(const uint32_t* row, int32_t width, const int32_t* i0, __m256i& d,
+                              __m256i& s) {
+    const __m256i i = Load(i0);
+    const int32_t first = i0[0];
+    if (i0[7] - first <= 7 && int64_t(first) + 9 <= width) {
+        const __m256i offset = _mm256_sub_epi32(i, _mm256_set1_epi32(first));
+        d = _mm256_permutevar8x32_epi32(Load(row + first), offset);
+        s = _mm256_permutevar8x32_epi32(Load(row + first + 1), offset);
+        return;
+    }
+    const int* words = reinterpret_cast<const int*>(row);
+    d = _mm256_i32gather_epi32(words, i, 4);
+    s = _mm256_i32gather_epi32(
+        words,
+        _mm256_min_epi32(_mm256_add_epi32(i, _mm256_set1_epi32(1)), _mm256_set1_epi32(width - 1)),
+        4);
+}
+
 DAUBLIN_AVX2 void Across(uint32_t* out, const uint32_t* row, int32_t width, const int32_t* i0,
                          const SColumnWeights& w, int32_t n) {
     int32_t k = 0;
     // The weights' rows, in registers though out's stores might reach them.
     const uint32_t *dRB = w.dRB, *dGA = w.dGA, *sRB = w.sRB, *sGA = w.sGA;
-    const int* words = reinterpret_cast<const int*>(row);
-    const __m256i last = _mm256_set1_epi32(width - 1);
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i seven = _mm256_set1_epi32(7);
-    for (; k + 8 <= n; k += 8) {
-        const __m256i i = Load(i0 + k);
-        const int32_t first = i0[k];
-        const __m256i offset = _mm256_sub_epi32(i, _mm256_set1_epi32(first));
-        __m256i d, s;
-        // Every offset 0..7 (unsigned), and the right taps' load inside
-        // the row.
-        if (int64_t(first) + 9 <= width && _mm256_movemask_epi8(_mm256_cmpeq_epi32(
-                                               _mm256_max_epu32(offset, seven), seven)) == -1) {
-            d = _mm256_permutevar8x32_epi32(Load(row + first), offset);
-            s = _mm256_permutevar8x32_epi32(Load(row + first + 1), offset);
-        } else {
-            d = _mm256_i32gather_epi32(words, i, 4);
-            s = _mm256_i32gather_epi32(words, _mm256_min_epi32(_mm256_add_epi32(i, one), last), 4);
+    __m256i d, s;
+    if (w.halves) {
+        for (; k + 8 <= n; k += 8) {
+            Taps(row, width, i0 + k, d, s);
+            Store(out + k, Halves(d, s, Load(sRB + k)));
         }
-        Store(out + k,
-              w.halves ? Halves(d, s, Load(sRB + k))
-                       : Blend(d, s, {Load(dRB + k), Load(dGA + k), Load(sRB + k), Load(sGA + k)}));
+    } else {
+        for (; k + 8 <= n; k += 8) {
+            Taps(row, width, i0 + k, d, s);
+            Store(out + k,
+                  Blend(d, s, {Load(dRB + k), Load(dGA + k), Load(sRB + k), Load(sGA + k)}));
+        }
     }
     kRowsSse2.across(out + k, row, width, i0 + k, w.From(k), n - k);
 }
