@@ -11,6 +11,7 @@
 #include "imaging/Pixel.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/canvas/detail/CanvasInputSupport.h"
+#include "paint/canvas/detail/TracingFit.h"
 #include "widgets/Backdrop.h"
 #include "widgets/Widget.h"
 
@@ -71,18 +72,9 @@ error CCanvas::CheckForCloneColour(gCPoint& point) {
         // No 2 x 2 block to mix, or no canvas point under the press.
         return eNoError;
     }
-    int64_t sx = (w * 256) / m_nWidth;
-    int64_t sy = (h * 256) / m_nHeight;
-    int64_t ox = 0;
-    int64_t oy = 0;
-    if (m_nTracingFitMode != 0) {
-        // Fill (2) takes the smaller step; fit inside (1), and any other
-        // value a damaged file may hold, the larger, as the overlay shows
-        // it.
-        sx = sy = m_nTracingFitMode == 2 ? std::min(sx, sy) : std::max(sx, sy);
-        ox = (w * 256 - int64_t(m_nWidth) * sx) / 2;
-        oy = (h * 256 - int64_t(m_nHeight) * sy) / 2;
-    }
+    // As the overlay lies over the painting.
+    const STracingFit fit = TracingFit(w, h, m_nWidth, m_nHeight, m_nTracingFitMode);
+    const int64_t sx = fit.sx, sy = fit.sy, ox = fit.ox, oy = fit.oy;
     const int64_t ty = TracingCoordinate(oy, sy, point.y, scale);
     const int64_t tx = TracingCoordinate(ox, sx, point.x, scale);
     const int64_t iy = ty >> 8;

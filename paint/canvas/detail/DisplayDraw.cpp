@@ -10,6 +10,7 @@
 
 #include "foundation/Rounding.h"
 #include "paint/canvas/detail/DisplayRows.h"
+#include "paint/canvas/detail/TracingFit.h"
 
 namespace display {
 namespace {
@@ -234,17 +235,8 @@ void DrawTracing(const CImNav& dst, const gCRect& held, const CImNav& trace, CPi
     const SRows& rows = RowsFor(CPixelPaths::Active());
     const int64_t w = trace.GetWidth();
     const int64_t h = trace.GetHeight();
-    int64_t sx = (w * 256) / ww;
-    int64_t sy = (h * 256) / wh;
-    int64_t ox = 0;
-    int64_t oy = 0;
-    if (fitMode != 0) {
-        // Fill (2) takes the smaller step; fit inside (1), and any value a
-        // damaged file may hold, the larger.
-        sx = sy = fitMode == 2 ? std::min(sx, sy) : std::max(sx, sy);
-        ox = (w * 256 - int64_t(ww) * sx) / 2;
-        oy = (h * 256 - int64_t(wh) * sy) / 2;
-    }
+    const STracingFit fit = TracingFit(w, h, ww, wh, fitMode);
+    const int64_t sx = fit.sx, sy = fit.sy, ox = fit.ox, oy = fit.oy;
     const int32_t n = held.Width();
     SColumns columns(n);
     int32_t inside0 = n; // the first column inside the picture
