@@ -8,7 +8,8 @@
 # any run failed. Run it before touching an Xvfb script.
 #
 # It builds both trees first as scripts/test.sh does (build/release and
-# build/asan); the logs stay in build/stress-x11/.
+# build/asan); the logs stay in build/stress-x11/, with the screenshots of
+# each failed run (<build>-<state>-<n>-shots/).
 set -u
 runs=${1:-3}
 [[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -gt 0 ] || {
@@ -50,6 +51,16 @@ load() {
   done
 }
 
+# keep_shots <tree> <folder>: the screenshots the tree's Xvfb runs left,
+# copied into <folder>.
+keep_shots() {
+  local tree=$1 into=$2 from
+  mkdir -p "$into"
+  for from in "$tree/ui/smoke-shots" "$tree/widgets-demo"; do
+    [ -d "$from" ] && cp -r "$from" "$into/"
+  done
+}
+
 failures=0
 results=()
 # one <build> <loaded|idle> <n>: one run of the label; its line in $results.
@@ -71,6 +82,8 @@ one() {
   else
     verdict="FAILED: $(grep -E '^\s+[0-9]+ - ' "$log" | sed -E 's/^\s+[0-9]+ - //' | tr '\n' ' ')"
     failures=$((failures + 1))
+    # The next run takes its shots in the same folders: keep this one's.
+    keep_shots "$tree" "$out/$name-shots"
   fi
   seconds=$((SECONDS - start))
   results+=("$(printf '%-8s %-7s %3d  %5d s  %s' "$(basename "$tree")" "$state" "$n" "$seconds" "$verdict")")

@@ -263,11 +263,13 @@ private:
     // From the stroke start to its end; sample is the first one.
     error PaintStroke(const SStrokeInput& in, CTabletPoint& sample);
     // The samples while the button is held, and the pen's stops; sample
-    // ends as the last one the tool moved to.
-    error StrokeSamples(const SStrokeInput& in, CTabletPoint& sample);
+    // ends as the last one the tool moved to, and rested says whether the
+    // tool has heard of a stop there.
+    error StrokeSamples(const SStrokeInput& in, CTabletPoint& sample, bool& rested);
     // The release: a move to where the button went up when the loop has
-    // not seen it yet, then the tool's end.
-    error StrokeRelease(const SStrokeInput& in, const CTabletPoint& last);
+    // not seen it yet, a stop there unless the tool has heard of one, then
+    // the tool's end.
+    error StrokeRelease(const SStrokeInput& in, const CTabletPoint& last, bool rested);
     // The pen's sample, or the mouse's (the pointer with the tool's mouse
     // pressure; at its release when released is 1), in widget
     // coordinates; 1 for the mouse.

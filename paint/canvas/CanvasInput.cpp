@@ -180,11 +180,12 @@ error CCanvas::PaintStroke(const SStrokeInput& in, CTabletPoint& sample) {
 
     StartProtect();
     error e = tool->ToolDown(in.widget, this, sample);
+    bool rested = false;
     if (e == eNoError) {
-        e = StrokeSamples(in, sample);
+        e = StrokeSamples(in, sample, rested);
     }
     if (e == eNoError) {
-        e = StrokeRelease(in, sample);
+        e = StrokeRelease(in, sample, rested);
     }
     EndStroke(in, e);
     return e;
@@ -216,13 +217,13 @@ error CCanvas::StrokeMove(const SStrokeInput& in, CTabletPoint& sample) {
     return in.tool->ToolMove(in.widget, this, sample);
 }
 
-error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample) {
+error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample, bool& rested) {
     // Where the pen was last seen to move, and when; a pen that stays put
     // for a display refresh has stopped, and the tool hears of it once, after
     // the move that found it there. The first look is a move.
     float lastX = std::numeric_limits<float>::quiet_NaN(), lastY = lastX;
     uint64_t moved = gCClock::Microseconds();
-    bool rested = false;
+    rested = false;
     do {
         if (ReadStrokeSample(in, sample, 0)) {
             in.tool->RaiseStrokeCap();
@@ -252,7 +253,8 @@ error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample) {
     return eNoError;
 }
 
-error CCanvas::StrokeRelease(const SStrokeInput& in, const CTabletPoint& last) {
+error CCanvas::StrokeRelease(const SStrokeInput& in, const CTabletPoint& last, bool rested) {
+    CTabletPoint end = last;
     CTabletPoint up;
     const int32_t mouse = ReadStrokeSample(in, up, 1);
     if (up.x / in.scale != last.x || up.y / in.scale != last.y) {
@@ -264,6 +266,18 @@ error CCanvas::StrokeRelease(const SStrokeInput& in, const CTabletPoint& last) {
             in.tool->RaiseStrokeCap();
         }
         if (const error e = StrokeMove(in, move); e != eNoError) {
+            return e;
+        }
+        end = move;
+        rested = false;
+    }
+    // The pen stopped where the button went up: the stretch still waiting
+    // for a successor is laid to there, as a rest lays it, whenever the
+    // release came. Without it a drag seen only at its release (a busy
+    // program reads where the pointer is, not each move) ends as one dab,
+    // and a long last stretch goes unpainted.
+    if (!rested) {
+        if (const error e = in.tool->ToolRest(in.widget, this, end); e != eNoError) {
             return e;
         }
     }

@@ -327,8 +327,9 @@ TEST_F(CanvasInput, MessagesComeInOrderAroundOneUndoRecord) {
     ASSERT_EQ(backbone.Modified(), 0);
     ASSERT_EQ(Stroke({Mouse(10, 10), Mouse(12, 10), Mouse(15, 10)}), eNoError);
     EXPECT_EQ(log, (Log{"UI StrokeStart", "StartProtect", "ToolDown", "UI StrokePoint", "ToolMove",
-                        "UI StrokePoint", "ToolMove", "UI StrokePoint", "ToolMove", "ToolUp",
-                        "EndProtect", "UI StrokeEnd 2"}));
+                        "UI StrokePoint", "ToolMove", "UI StrokePoint", "ToolMove",
+                        "ToolRest", // the pen stops where the button goes up
+                        "ToolUp", "EndProtect", "UI StrokeEnd 2"}));
     EXPECT_EQ(backbone.Modified(), 1);
     EXPECT_EQ(tablet.m_nFlushes, 1);
     // While the stroke runs the canvas says so and refuses the right

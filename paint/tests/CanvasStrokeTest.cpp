@@ -13,6 +13,7 @@
 #include "imaging/ImNav.h"
 #include "paint/tests/CanvasInputFixture.h"
 #include "testsupport/foundation/FailingMemory.h"
+#include "testsupport/foundation/FakeClock.h"
 #include "testsupport/paint/RecordingTool.h"
 
 namespace {
@@ -166,23 +167,38 @@ TEST_F(CanvasStroke, AStrokeIsOneUndoRecordAndLeavesNoMarks) {
 }
 
 // A drag whose last stretch and release arrive together, as they do when
-// the program is busy: it paints what the same drag paints when its last
-// sample is seen before the release.
-TEST_F(CanvasStroke, ADragWhoseReleaseCameWithItsLastSamplePaintsAsIfItWereSeen) {
-    const Words before = Layers();
-    std::vector<SStep> seen = Drag(20, 30, 6);
-    seen.push_back(Mouse(120, 30));
-    ASSERT_EQ(Stroke(seen), eNoError);
-    const Words whole = Layers();
-    ASSERT_EQ(backbone.ProcessData(eCmdUndo, &ui, 0, 1), 0);
-    ASSERT_EQ(Layers(), before);
+// the program is busy, paints what the same drag paints when the pen is
+// seen to come to rest where the button went up: the stroke runs all the
+// way there. A drag seen only at its release is a line, not one dab.
+TEST_F(CanvasStroke, ADragWhoseReleaseCameWithItsLastStretchPaintsAsIfThePenRestedThere) {
+    CFakeClock clock;
+    m_OnPump = [&](int32_t) { clock.AdvanceMilliseconds(5); }; // a look every 5 ms
+    for (const int32_t moves : {6, 0}) {
+        SCOPED_TRACE(testing::Message() << moves << " moves seen");
+        const Words before = Layers();
+        std::vector<SStep> rested = Drag(20, 30, moves);
+        rested.insert(rested.end(), 6, Mouse(120, 30)); // still for 30 ms
+        ASSERT_EQ(Stroke(rested), eNoError);
+        const Words whole = Layers();
+        ASSERT_EQ(backbone.ProcessData(eCmdUndo, &ui, 0, 1), 0);
+        ASSERT_EQ(Layers(), before);
 
-    std::vector<SStep> late = Drag(20, 30, 6);
-    SStep released = Mouse(120, 30);
-    released.held = 0;
-    late.push_back(released);
-    ASSERT_EQ(Stroke(late), eNoError);
-    EXPECT_EQ(Layers(), whole);
+        tool.m_Calls.clear();
+        std::vector<SStep> late = Drag(20, 30, moves);
+        SStep released = Mouse(120, 30);
+        released.held = 0;
+        late.push_back(released);
+        ASSERT_EQ(Stroke(late), eNoError);
+        EXPECT_EQ(Layers(), whole);
+        const auto dabs = Calls(CRecordingTool::eRenderDab);
+        EXPECT_TRUE(Calls(CRecordingTool::eDab).empty());
+        ASSERT_GT(dabs.size(), 10u);
+        EXPECT_EQ(dabs.front().pt.x, 20.0f);
+        EXPECT_GT(dabs.back().pt.x, 110.0f);
+        ASSERT_EQ(backbone.ProcessData(eCmdUndo, &ui, 0, 1), 0);
+        ASSERT_EQ(Layers(), before);
+    }
+    m_OnPump = nullptr;
 }
 
 // What a stroke's refreshes composite: only the backdrop's dirty

@@ -2,14 +2,17 @@
 # The paint keeps up with the pen, in the real program on a virtual X display
 # (1280 x 1024) with an empty preferences file (no welcome box), the panels
 # hidden (Return) and the pens (key 5):
-# - a fast drag that stops dead and holds the button: while it is still held,
+# - a press and a short lead-in, held until the paint shows at the press;
+# - then a fast drag that stops dead and holds the button: while it is held,
 #   the paint shown reaches the pointer, within the pens' half-width and the
 #   few pixels the stroke's smoothing holds back, with no further move of
 #   the pointer to push it on;
 # - the release then finishes the stroke: the screen settles with the paint
 #   at both ends of the drag;
-# - the same on a 5000 x 5000 painting (a picture named at start), seen
-#   whole at 12.5 %.
+# - a drag the program sees only once it is over, as a busy program does,
+#   still paints its whole stretch;
+# - the drag and hold again on a 5000 x 5000 painting (a picture named at
+#   start), seen whole at 12.5 %.
 # Each wait's length goes where scripts/stress-x11.sh reads it; the ones
 # named "held" and "finished" are the times from the stop and from the
 # release. The shots (pen-*) are kept in <shots folder>.
@@ -72,24 +75,40 @@ start() {
   rm -f "$shots/$name-start-next.png"
 }
 
-# A fast drag along y = $2 from x $1 to x $3 in steps of $4 px with no pause,
-# stopping dead with the button held; then, with the pointer left where it
-# stopped, the paint must come within $5 px of it: the check takes shots
-# until it does. Then the release and the finished stroke. $6 names the
-# shots ($run: the helpers' own locals must not hide it).
+# Whether the shot $run-$1 differs from $run-start within $near px of
+# ($2, $y), a new shot taken for it.
+painted_near() {
+  shoot_here "$run-$1" && change_mask "$run-start" "$run-$1" "$run-$1-change" &&
+    changed_near "$run-$1-change" "$2" "$y" "$near"
+}
+
+# A drag along y = $2 from x $1 to x $3 in steps of $4 px: the press and a
+# lead-in of three steps, held until the paint shows near the press; then
+# the rest with no pause, stopping dead with the button held; then, with
+# the pointer left where it stopped, the paint must come within $5 px of it:
+# the check takes shots until it does. Then the release and the finished
+# stroke. $6 names the shots ($run, $y, $near: the helpers' own locals must
+# not hide them).
+# The lead-in makes the start the same on a busy machine as on an idle one:
+# the program reads where the pointer is, not each move, so a busy one may
+# see a fast drag as a single stretch from the press, and a stroke's
+# pressure rises from nothing at the press along its first stretch.
 fast_drag_and_hold() {
-  local from=$1 y=$2 to=$3 step=$4 near=$5 x drag
-  run=$6
-  drag=(mousemove --sync "$from" "$y" mousedown 1)
-  for ((x = from + step; x <= to; x += step)); do
+  local from=$1 to=$3 step=$4 x drag lead
+  y=$2 near=$5 run=$6
+  lead=$((from + 3 * step))
+  timeout 60 xdotool mousemove --sync "$from" "$y" mousedown 1 \
+    mousemove --sync $((from + step)) "$y" mousemove --sync $((from + 2 * step)) "$y" \
+    mousemove --sync "$lead" "$y" || fail "waited 60 s for xdotool to press and lead in ($run)"
+  await "lead-in: the paint within $near px of the press ($run, see $shots/$run-lead.png)" \
+    painted_near lead "$from"
+  drag=()
+  for ((x = lead + step; x <= to; x += step)); do
     drag+=(mousemove --sync "$x" "$y")
   done
   timeout 60 xdotool "${drag[@]}" || fail "waited 60 s for xdotool to drag ($run)"
-  reached() {
-    shoot_here "$run-held" && change_mask "$run-start" "$run-held" "$run-held-change" &&
-      changed_near "$run-held-change" "$to" "$y" "$near"
-  }
-  await "held: the paint within $near px of the held pen ($run, see $shots/$run-held.png)" reached
+  await "held: the paint within $near px of the held pen ($run, see $shots/$run-held.png)" \
+    painted_near held "$to"
   xdotool mouseup 1
   finished() {
     change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
@@ -98,6 +117,36 @@ fast_drag_and_hold() {
   }
   await "finished: the stroke settled after the release ($run, see $shots/$run-stroke.png)" \
     settled "$run-stroke" finished
+}
+
+# A drag along y = $2 from x $1 to x $3 that the program only sees once it
+# is over: the program is stopped (SIGSTOP) while the pointer presses, runs
+# on in steps of 50 px and lets go, and then goes on. It reads where the
+# pointer is, not each move, so press, stretch and release reach it
+# together, as they reach a busy program. The stroke still runs the whole
+# stretch: the screen settles with paint within $4 px of its middle and of
+# the release, not one dab at the release. $5 names the shots; $5-start is
+# the screen before.
+busy_drag() {
+  local from=$1 to=$3 x drag moved
+  y=$2 near=$4 run=$5
+  drag=(mousemove --sync "$from" "$y" mousedown 1)
+  for ((x = from + 50; x <= to; x += 50)); do
+    drag+=(mousemove --sync "$x" "$y")
+  done
+  drag+=(mouseup 1)
+  kill -STOP "$pid" || fail "cannot stop the program ($run)"
+  timeout 60 xdotool "${drag[@]}"
+  moved=$?
+  kill -CONT "$pid" || fail "cannot let the program go on ($run)"
+  ((moved == 0)) || fail "waited 60 s for xdotool to drag ($run)"
+  whole() {
+    change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
+      changed_near "$run-stroke-change" $(((from + to) / 2)) "$y" "$near" &&
+      changed_near "$run-stroke-change" "$to" "$y" "$near"
+  }
+  await "busy: the whole stroke of a drag seen only after it ($run, see $shots/$run-stroke.png)" \
+    settled "$run-stroke" whole
 }
 
 # Ctrl+Q raises the save prompt (its Save face ochre), n ends the program.
@@ -118,6 +167,8 @@ quit_unsaved() {
 # to the last sample the program read.
 start "" pen-window
 fast_drag_and_hold 300 500 900 12 24 pen-window
+cp "$shots/pen-window-stroke.png" "$shots/pen-busy-start.png"
+busy_drag 300 700 900 24 pen-busy
 quit_unsaved pen-window
 
 # A 5000 x 5000 white picture named at start opens as a painting of its size
