@@ -15,6 +15,7 @@
 #include "imaging/ImNav.h"
 #include "imaging/Image.h"
 #include "imaging/Pixel.h"
+#include "paint/canvas/detail/DisplayColumns.h"
 #include "paint/canvas/detail/DisplayDraw.h"
 #include "paint/canvas/detail/DisplayRows.h"
 #include "testsupport/imaging/PixelPaths.h"
@@ -67,26 +68,6 @@ Words WordsOf(CImage& image) {
     return out;
 }
 
-// Taps across a row and the weights of their levels, as a draw keeps them.
-struct Columns {
-    std::vector<int32_t> i0;
-    std::vector<uint32_t> dRB, dGA, sRB, sGA;
-    bool halves = true;
-
-    void Add(int32_t i, uint32_t level) {
-        const display::SWeights w = display::WeightsOf(level);
-        i0.push_back(i);
-        dRB.push_back(w.dRB);
-        dGA.push_back(w.dGA);
-        sRB.push_back(w.sRB);
-        sGA.push_back(w.sGA);
-        halves = halves && (level == 0 || level == 128);
-    }
-    display::SColumnWeights Weights() const {
-        return {dRB.data(), dGA.data(), sRB.data(), sGA.data(), halves};
-    }
-};
-
 uint32_t Toward(uint32_t d, uint32_t level, uint32_t s) {
     CPixel p(d);
     CPixel::Blend255Proc(&p, int32_t(level), CPixel(s));
@@ -100,7 +81,7 @@ TEST(DisplayRows, WeightsGiveTheStandardBlend) {
     const display::SRows& plain = display::RowsFor(CPixelPaths::ePlain);
     for (uint32_t level = 0; level < 256; ++level) {
         const Words row = random.Many(257);
-        Columns columns;
+        display::SColumns columns;
         for (int32_t k = 0; k < 256; ++k) {
             columns.Add(k, level);
         }
@@ -133,7 +114,7 @@ TEST(DisplayRows, EveryPathEqualsThePlainLoops) {
                 const int32_t stride = std::abs(step);
                 const int32_t width = (n * (stride ? stride : 11 * 256)) / 256 + 2;
                 const Words row = random.Many(size_t(width));
-                Columns columns;
+                display::SColumns columns;
                 for (int32_t k = 0, tap = 0; k < n; ++k) {
                     tap = stride ? (k * stride) / 256 : tap + random.Below(12);
                     columns.Add(std::min(tap, width - 1), step < 0 ? 128 * uint32_t(random.Below(2))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/Rounding.h"
+#include "paint/canvas/detail/DisplayColumns.h"
 #include "paint/canvas/detail/DisplayRows.h"
 #include "paint/canvas/detail/TracingFit.h"
 
@@ -54,33 +55,6 @@ inline int64_t Step(float s) {
     const float step = std::clamp(RoundHalfAway(65536.0f / s), 1.0f, 1099511627776.0f);
     return int64_t(step);
 }
-
-// The columns of a draw: each one's left tap and the weights of its level.
-struct SColumns {
-    std::vector<int32_t> i0;
-    std::vector<uint32_t> dRB, dGA, sRB, sGA;
-    bool halves = true; // every level 0 or 128
-
-    explicit SColumns(int32_t n) {
-        for (auto* v : {&dRB, &dGA, &sRB, &sGA}) {
-            v->reserve(size_t(n));
-        }
-        i0.reserve(size_t(n));
-    }
-    void Add(int32_t i, uint32_t level) {
-        const SWeights w = WeightsOf(level);
-        i0.push_back(i);
-        dRB.push_back(w.dRB);
-        dGA.push_back(w.dGA);
-        sRB.push_back(w.sRB);
-        sGA.push_back(w.sGA);
-        halves = halves && (level == 0 || level == 128);
-    }
-    int32_t Count() const { return int32_t(i0.size()); }
-    SColumnWeights Weights() const {
-        return {dRB.data(), dGA.data(), sRB.data(), sGA.data(), halves};
-    }
-};
 
 // Source rows blended across at the columns' taps and weights, the last two
 // kept with their row numbers while the target rows below use them.
