@@ -217,9 +217,13 @@ error CPaintTool::PaintSettled(CWidget* widget, CCanvas* canvas, int32_t n) {
     }
     // Whatever is painted is shown once a refresh has passed, also while
     // the pen rests and nothing new is painted; never more than a held
-    // pen's run of dabs unrelit.
+    // pen's run of dabs unrelit. A rested stroke whose paint has caught up
+    // with the pen (the moves of a resting pen paint at most the one point
+    // that waits) is shown at once: the hand has stopped, and nothing more
+    // will be painted to gather with it.
+    const bool caughtUp = m_fRested != 0 && m_nDirectionCursor - m_nRenderCursor <= kMostWaiting;
     const bool due = m_nDabsSinceUpdate >= kStillDabs ||
-                     (m_nDabsSinceUpdate > 0 && RefreshDue());
+                     (m_nDabsSinceUpdate > 0 && (caughtUp || RefreshDue()));
     return due ? ShowStroke(widget, canvas, 0) : eNoError;
 }
 

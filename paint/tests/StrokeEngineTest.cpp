@@ -646,6 +646,34 @@ TEST_F(StrokeEngine, ARestLaysTheStretchToTheLastSampleOnce) {
     EXPECT_EQ(events.sequence.back(), 'E');
 }
 
+// The moves of a resting pen paint the one point a rest leaves waiting once
+// the pace reaches it; with the hand still, that last paint is shown as it
+// is painted, not a refresh later. Moves 0.1 ms apart: no refresh passes.
+TEST_F(StrokeEngine, ARestedStrokeIsShownOnceItsPaintCatchesUpWithThePen) {
+    moveMicroseconds = 100;
+    ASSERT_EQ(Down(0.0f, 150.0f), eNoError);
+    for (const float x : {10.0f, 40.0f, 80.0f, 120.0f}) {
+        ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
+    }
+    CTabletPoint here = Sample(120.0f, 150.0f, 600.0f);
+    ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
+    ASSERT_EQ(events.sequence.back(), 'R');
+    ASSERT_EQ(tool->RenderCursor(), tool->DirectionCursor() - 1);
+    const int32_t moves = tool->DirectionCursor() + 2;
+    ASSERT_LT(uint64_t(moves) * moveMicroseconds, 16667u);
+    for (int32_t i = 0; i < moves && tool->RenderCursor() < tool->DirectionCursor(); ++i) {
+        ASSERT_EQ(Move(120.0f, 150.0f, 600.0f), eNoError);
+    }
+    ASSERT_EQ(tool->RenderCursor(), tool->DirectionCursor()) << "the pace paints the last point";
+    const std::string tail = events.sequence.substr(events.sequence.size() - 2);
+    EXPECT_EQ(tail, "DR") << events.sequence;
+
+    // A moving pen's paint still waits for the refresh.
+    ASSERT_EQ(Move(160.0f, 150.0f, 600.0f), eNoError);
+    ASSERT_EQ(Move(200.0f, 150.0f, 600.0f), eNoError);
+    EXPECT_NE(events.sequence.back(), 'R') << events.sequence;
+}
+
 TEST_F(StrokeEngine, TheTailFadesToNothingExceptForPencils) {
     for (const bool keeps : {false, true}) {
         SStrokeTraits traits;
