@@ -66,6 +66,14 @@ int StartVideo(const std::string& program) {
     if (!driverAsked) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
+    // The window's surface is the server's own image (shared memory where
+    // the server has it), and a copy to the screen sends just the rects it
+    // names. SDL's other surface, a texture drawn by OpenGL, sends the whole
+    // window every time; without a graphics card OpenGL is drawn by the
+    // processor, and a stroke's many small updates then keep the screen
+    // seconds behind the pen. SDL_FRAMEBUFFER_ACCELERATION in the
+    // environment still chooses.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!driverAsked && (!started || IsStandInDriver(SDL_GetCurrentVideoDriver()))) {
         if (started) {
