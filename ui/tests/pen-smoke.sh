@@ -12,10 +12,12 @@
 # - a drag the program sees only once it is over, as a busy program does,
 #   still paints its whole stretch;
 # - the drag and hold again on a 5000 x 5000 painting (a picture named at
-#   start), seen whole at 12.5 %.
-# Each wait's length goes where scripts/stress-x11.sh reads it; the ones
-# named "held" and "finished" are the times from the stop and from the
-# release. The shots (pen-*) are kept in <shots folder>.
+#   start), seen whole at 12.5 %; before that, at 25 %, a fast pencil
+#   zig-zag, finished once the screen settles after its release.
+# Each wait's length goes where scripts/stress-x11.sh reads it; the one
+# named "held" is the time from the stop, the ones named "finished" and
+# "zig-zag" the times from the release. The shots (pen-*) are kept in
+# <shots folder>.
 #
 # Run through testsupport/x11-run.sh (CTest's daublin_pen_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/pen-smoke.sh build/release/bin/daublin /tmp/shots
@@ -149,6 +151,35 @@ busy_drag() {
     settled "$run-stroke" whole
 }
 
+# A fast zig-zag: pressed at ($1, $3), then $4 legs, each to the other side
+# ($1 or $2) and $5 px lower, a move each 8 ms, and the release at the end
+# of the last. The program reads where the pointer is, not each move, so a
+# busy one cuts corners; what stands whatever it saw: once the screen
+# settles, paint within 24 px of the release and in both halves of the
+# zig-zag's height. The wait "zig-zag" is the time from the release to the
+# finished screen. $6 names the shots; $6-start is the screen before.
+zigzag() {
+  local left=$1 right=$2 top=$3 legs=$4 drop=$5 k x moves
+  run=$6 near=24 y=$3
+  moves=(mousemove --sync "$left" "$top" mousedown 1)
+  for ((k = 1; k <= legs; k++)); do
+    x=$((k % 2 ? right : left))
+    y=$((top + k * drop))
+    moves+=(sleep 0.008 mousemove --sync "$x" "$y")
+  done
+  moves+=(mouseup 1)
+  timeout 60 xdotool "${moves[@]}" || fail "waited 60 s for xdotool to zig-zag ($run)"
+  whole() {
+    local middle=$(((left + right) / 2)) half=$((legs * drop / 4))
+    change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
+      changed_near "$run-stroke-change" "$x" "$y" "$near" &&
+      changed_near "$run-stroke-change" "$middle" $((top + half)) "$half" &&
+      changed_near "$run-stroke-change" "$middle" $((top + 3 * half)) "$half"
+  }
+  await "zig-zag: the stroke settled after the release ($run, see $shots/$run-stroke.png)" \
+    settled "$run-stroke" whole
+}
+
 # Ctrl+Q raises the save prompt (its Save face ochre), n ends the program.
 quit_unsaved() {
   local name=$1
@@ -181,6 +212,15 @@ for k in 1 2 3; do
   await "F7 step $k on the 5000 x 5000 painting (see $shots/pen-big-out$k.png)" \
     settled "pen-big-out$k" eval '! same_as pen-big-out'"$k"' pen-big-start'
   cp "$shots/pen-big-out$k.png" "$shots/pen-big-start.png"
+  if ((k == 2)); then
+    # At 25 % (the painting covers the window): the pencils (key 2), a
+    # zig-zag of 40 legs 400 px wide, then the pens again.
+    xdotool key 2
+    cp "$shots/pen-big-start.png" "$shots/pen-zig-start.png"
+    zigzag 440 840 200 40 12 pen-zig
+    xdotool key 5
+    cp "$shots/pen-zig-stroke.png" "$shots/pen-big-start.png"
+  fi
 done
 fast_drag_and_hold 400 520 880 12 24 pen-big
 quit_unsaved pen-big
