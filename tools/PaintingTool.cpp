@@ -35,8 +35,30 @@ error CPaintingTool::DabEnd() {
 }
 
 error CPaintingTool::ProtectStrokeArea(CCanvas& canvas, gCRect& rect) {
+    KeepUnder(rect);
     m_StrokeTiles.Add(rect, m_nLayerWidth, m_nLayerHeight);
     return canvas.ProtectArea(rect);
+}
+
+// The stroke tiles are left as they are: an end taken back leaves more of
+// them noted, and clearing marks where there are none changes nothing.
+void CPaintingTool::PieceState(CStrokeMemo& memo) {
+    CPaintTool::PieceState(memo);
+    memo.Pass(m_aPreviousEdge);
+    memo.Pass(m_rPressureResponse);
+    memo.Pass(m_rPreviousPressureResponse);
+    memo.Pass(m_rSmoothedWidth);
+    memo.Pass(m_WrittenRows);
+}
+
+void CReloadTool::PieceState(CStrokeMemo& memo) {
+    CPaintingTool::PieceState(memo);
+    memo.Pass(m_nNoisePosition);
+}
+
+void CBrushTool::PieceState(CStrokeMemo& memo) {
+    CReloadTool::PieceState(memo);
+    memo.Pass(m_aBrushLoad);
 }
 
 error CPaintingTool::SetupPainting(const char* name, int32_t sizeStep, float spacing) {

@@ -17,6 +17,9 @@ class CPaintingTool : public CPaintTool {
 public:
     static constexpr int32_t kLargestStep = 2;
 
+    // Its strokes show a resting pen's end (see CPaintTool::ToolRest).
+    CPaintingTool() { m_StrokeTraits.provisionalEnd = true; }
+
     // Steps the size over 0..2, wrapping at either end.
     error ModSetting(int32_t delta) override;
     // Stores the step clamped to 0..2.
@@ -41,8 +44,9 @@ protected:
     // pressure response yet and no smoothed width.
     void StartEdge(const pointStruct& p);
     // The canvas protects rect for undo (its answer returned), and its
-    // tiles are noted as the stroke's.
+    // tiles are noted as the stroke's; a provisional end keeps its pixels.
     error ProtectStrokeArea(CCanvas& canvas, gCRect& rect);
+    void PieceState(CStrokeMemo& memo) override;
 
     float m_aPreviousEdge[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     // The pressure as the tool shapes it from ToolPressure, for the current
@@ -70,6 +74,7 @@ public:
 protected:
     // SetupPainting with the two flags and the noise position 0.
     error SetupReload(const char* name, int32_t flags, float spacing);
+    void PieceState(CStrokeMemo& memo) override;
 
     int32_t m_fReload = 0;
     int32_t m_fColourChanged = 0;
@@ -88,6 +93,7 @@ protected:
     // the reload flag or after a colour change every slot empties (fully
     // transparent) and the colour counts as unchanged. True when it emptied.
     bool ResetBrushLoad();
+    void PieceState(CStrokeMemo& memo) override;
 
     CPixel m_aBrushLoad[kBrushSlots] = {};
 };

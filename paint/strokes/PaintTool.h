@@ -14,6 +14,8 @@
 #include "foundation/gCString.h"
 #include "imaging/Pixel.h"
 #include "paint/Pressure.h"
+#include "paint/strokes/KeptPixels.h"
+#include "paint/strokes/StrokeMemo.h"
 
 class CCanvas;
 class CImage;
@@ -34,6 +36,11 @@ struct SStrokeTraits {
     float strokePressureCap = 0.0f;
     // The row of the mouse table a mouse sample's pressure comes from.
     EMousePressure mouse = eMouseOtherTools;
+    // Whether a resting pen's stroke is shown ended where the pen rests,
+    // and taken back when the pen moves on: for a tool whose pieces keep
+    // the pixels they change (KeepUnder) and whose per-stroke state is
+    // kept and put back whole (PieceState).
+    bool provisionalEnd = false;
 };
 
 class CPaintTool : public gCCmdTarget {
@@ -73,6 +80,10 @@ public:
     // which otherwise waits for the sample after it to be curved, is laid
     // as if the pen had ended there, and what settles is painted and shown.
     // A stroke with nothing waiting, or already rested, is left as it is.
+    // Once the paint has caught up with a resting pen, a tool with
+    // provisional ends shows the stroke ended there, as its release would
+    // end it; a move away takes that end back (the pixels and the tool's
+    // state as they were), and a release where the pen rests keeps it.
     virtual error ToolRest(CWidget* widget, CCanvas* canvas, CTabletPoint& sample);
     // The first-pixel addresses of the layers (L0's size too); eOutOfMemory when a
     // layer with pixels cannot be locked.
@@ -165,6 +176,15 @@ protected:
     void AddStrokePt(pointStruct pt, int32_t final);
     void NormalCalc(int32_t i);
 
+    // A piece about to change the layers under rect keeps them first while
+    // a provisional end is painted (the tools' undo protection calls it).
+    void KeepUnder(const gCRect& rect) { m_KeptPixels.Keep(rect); }
+    // The per-stroke state a tool class's pieces change, beyond the
+    // engine's, passed through the memo (kept before a provisional end, put
+    // back when it is taken back): each class passes its base's, then its
+    // own.
+    virtual void PieceState(CStrokeMemo&) {}
+
 private:
     // One sample into the raw points and the stroke points it completes,
     // unless it lies within half a pixel of the last (a rest takes it all
@@ -192,6 +212,22 @@ private:
     bool RefreshDue() const;
     // The canvas's renderer relights the marked spans of the composite.
     error RenderDirty(CCanvas* canvas);
+    // The distance from the last raw point to the sample, in whole pixels.
+    int32_t PixelsMoved(const CTabletPoint& sample) const;
+    // The stroke's end at (x, y), as the release lays it: the tail laid
+    // on and every point before the end painted, shown as it goes (pass as
+    // for ShowStroke).
+    error PaintEnd(CWidget* widget, CCanvas* canvas, float x, float y, int32_t pass);
+    // Whether a resting pen's stroke, caught up with it, is due its
+    // provisional end; painting it, shown at once; taking it back, what it
+    // covered marked to be relit and shown; keeping it at a release there.
+    bool ProvisionalEndDue() const;
+    error PaintProvisionalEnd(CWidget* widget, CCanvas* canvas);
+    error TakeBackProvisionalEnd(CCanvas* canvas);
+    error KeepProvisionalEnd(CWidget* widget, CCanvas* canvas);
+    // The engine's own state that painting an end changes, passed through
+    // the memo.
+    void EngineState(CStrokeMemo& memo);
 
 protected:
     // Set by each tool class's constructor.
@@ -230,5 +266,13 @@ protected:
 private:
     int32_t m_fDabEndDue = 0;
     int32_t m_fRested = 0; // the last raw point came from a rest
+    int32_t m_fPenResting = 0; // the stroke loop found the pen still since
+    // A provisional end is shown, laid to (m_ProvisionalEnd) over what
+    // m_KeptPixels and m_ProvisionalMemo hold.
+    int32_t m_fProvisional = 0;
+    pointStruct m_ProvisionalEnd;
+    gCRect m_ProvisionalArea;
+    CKeptPixels m_KeptPixels;
+    CStrokeMemo m_ProvisionalMemo;
     uint64_t m_nLastRelight = 0; // on the toolkit's clock, microseconds
 };

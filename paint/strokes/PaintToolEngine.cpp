@@ -113,6 +113,11 @@ error CPaintTool::ToolDown(CWidget*, CCanvas* canvas, CTabletPoint& sample) {
     m_nRawCursor = m_nRenderCursor = m_nDirectionCursor = m_nSmoothingCursor = 0;
     m_nPaceCursor = 0;
     m_fRested = 0;
+    m_fPenResting = 0;
+    // An end left shown by a stroke that broke off stays as it was painted.
+    m_fProvisional = 0;
+    m_KeptPixels.LetGo();
+    m_ProvisionalMemo.Clear();
 
     // A stroke that ended without its release, or whose end failed, never
     // joins this one.
@@ -127,11 +132,28 @@ error CPaintTool::ToolDown(CWidget*, CCanvas* canvas, CTabletPoint& sample) {
 }
 
 error CPaintTool::ToolMove(CWidget* widget, CCanvas* canvas, CTabletPoint& sample) {
+    if (m_fProvisional) {
+        // The end stands while the pen rests; a move away takes it back
+        // before the stroke goes on.
+        if (PixelsMoved(sample) == 0) {
+            return eNoError;
+        }
+        if (const error e = TakeBackProvisionalEnd(canvas); e != eNoError) {
+            return e;
+        }
+    }
     const int32_t n = TakeSample(sample, false);
-    return PaintSettled(widget, canvas, n);
+    if (const error e = PaintSettled(widget, canvas, n); e != eNoError) {
+        return e;
+    }
+    return n == 0 && ProvisionalEndDue() ? PaintProvisionalEnd(widget, canvas) : eNoError;
 }
 
 error CPaintTool::ToolRest(CWidget* widget, CCanvas* canvas, CTabletPoint& sample) {
+    if (m_fProvisional) {
+        return eNoError;
+    }
+    m_fPenResting = 1;
     // Only a stretch still waiting for its successor is laid, once a rest.
     if (m_fRested || m_nRawCursor + 1 >= m_aRawPoints.GetSize()) {
         return eNoError;
@@ -147,8 +169,7 @@ error CPaintTool::ToolRest(CWidget* widget, CCanvas* canvas, CTabletPoint& sampl
 int32_t CPaintTool::TakeSample(const CTabletPoint& sample, bool rest) {
     const int32_t pressure = RoundToInt32(sample.pressure, -kIntLimit, kIntLimit);
     m_nPeakPressure = std::max(m_nPeakPressure, pressure);
-    const int32_t n = RoundToInt32(Distance(m_LastRawPoint.x, m_LastRawPoint.y, sample.x, sample.y),
-                                   -kIntLimit, kIntLimit);
+    const int32_t n = PixelsMoved(sample);
     if (n == 0 && !rest) {
         return n;
     }
@@ -163,6 +184,7 @@ int32_t CPaintTool::TakeSample(const CTabletPoint& sample, bool rest) {
     }
     m_LastRawPoint = raw;
     m_fRested = rest ? 1 : 0;
+    m_fPenResting = rest ? 1 : 0;
     const int32_t i = m_nRawCursor;
     const pointStruct& a = m_aRawPoints[i];
     const pointStruct& b = m_aRawPoints[i + 1];
@@ -174,6 +196,11 @@ int32_t CPaintTool::TakeSample(const CTabletPoint& sample, bool rest) {
         ++m_nRawCursor;
     }
     return n;
+}
+
+int32_t CPaintTool::PixelsMoved(const CTabletPoint& sample) const {
+    return RoundToInt32(Distance(m_LastRawPoint.x, m_LastRawPoint.y, sample.x, sample.y),
+                        -kIntLimit, kIntLimit);
 }
 
 error CPaintTool::PaintSettled(CWidget* widget, CCanvas* canvas, int32_t n) {
@@ -252,26 +279,22 @@ error CPaintTool::ShowStroke(CWidget* widget, CCanvas* canvas, int32_t pass) {
 }
 
 error CPaintTool::ToolUp(CWidget* widget, CCanvas* canvas, CTabletPoint& sample) {
+    // Released where it rests, the end shown is the stroke's end.
+    const bool ended = m_fProvisional != 0 && sample.x == m_ProvisionalEnd.x &&
+                       sample.y == m_ProvisionalEnd.y;
+    if (m_fProvisional) {
+        const error e =
+            ended ? KeepProvisionalEnd(widget, canvas) : TakeBackProvisionalEnd(canvas);
+        if (e != eNoError) {
+            return e;
+        }
+    }
     const int32_t count = m_aStrokePoints.GetSize();
-    if (m_nRenderCursor != 0 || count > 3) {
-        // The stroke tapers off to nothing, unless the tool's line keeps its
-        // weight to the end.
-        pointStruct end;
-        end.x = sample.x;
-        end.y = sample.y;
-        end.pressure =
-            m_StrokeTraits.tailKeepsPressure && count > 0 ? m_aStrokePoints[count - 1].pressure : 0;
-        AddStrokePt(end, 1);
-        // The point just added only shapes the tail.
-        while (m_nRenderCursor < count) {
-            // A piece that fails is left out; the rest of the stroke still
-            // paints and the stroke ends whole.
-            (void)PaintNextPoint(canvas, 1);
-            if (m_nDabsSinceUpdate > kDrainDabs || m_nRenderCursor == count) {
-                if (const error r = ShowStroke(widget, canvas, 1); r != eNoError) {
-                    return r;
-                }
-            }
+    if (ended) {
+        // The end is laid already.
+    } else if (m_nRenderCursor != 0 || count > 3) {
+        if (const error r = PaintEnd(widget, canvas, sample.x, sample.y, 1); r != eNoError) {
+            return r;
         }
     } else {
         // Too short to draw as a line: one dab at the release, pointing
@@ -314,6 +337,37 @@ error CPaintTool::ToolUp(CWidget* widget, CCanvas* canvas, CTabletPoint& sample)
         ++m_nStrokeNum;
     }
     return e;
+}
+
+error CPaintTool::PaintEnd(CWidget* widget, CCanvas* canvas, float x, float y, int32_t pass) {
+    const int32_t count = m_aStrokePoints.GetSize();
+    // The stroke tapers off to nothing, unless the tool's line keeps its
+    // weight to the end.
+    pointStruct end;
+    end.x = x;
+    end.y = y;
+    end.pressure =
+        m_StrokeTraits.tailKeepsPressure && count > 0 ? m_aStrokePoints[count - 1].pressure : 0;
+    AddStrokePt(end, 1);
+    // The point just added only shapes the tail.
+    while (m_nRenderCursor < count) {
+        // A piece that fails is left out; the rest of the stroke still
+        // paints and the stroke ends whole.
+        (void)PaintNextPoint(canvas, 1);
+        if (m_nDabsSinceUpdate > kDrainDabs || m_nRenderCursor == count) {
+            if (const error r = ShowStroke(widget, canvas, pass); r != eNoError) {
+                return r;
+            }
+        }
+    }
+    return eNoError;
+}
+
+bool CPaintTool::ProvisionalEndDue() const {
+    // Only a stroke whose painting has begun: its first piece has set the
+    // tool up, and its release lays the end the same way.
+    return m_StrokeTraits.provisionalEnd && !g_HoldToPace && !m_fProvisional && m_fPenResting != 0 &&
+           m_nRenderCursor > 0 && m_nDirectionCursor - m_nRenderCursor <= kMostWaiting;
 }
 
 error CPaintTool::PaintNextPoint(CCanvas* canvas, int32_t draining) {

@@ -674,6 +674,60 @@ TEST_F(StrokeEngine, ARestedStrokeIsShownOnceItsPaintCatchesUpWithThePen) {
     EXPECT_NE(events.sequence.back(), 'R') << events.sequence;
 }
 
+// A tool with provisional ends: once the paint has caught up with a resting
+// pen, the next move that finds it still paints the stroke's end there and
+// shows it at once; further still moves paint nothing. A move away takes
+// the end back (the points and cursors as they were) and the stroke goes
+// on; a release where the pen rests keeps the end and paints nothing more.
+TEST_F(StrokeEngine, ARestingPenSeesTheStrokeEndedThereUntilItMovesOn) {
+    SStrokeTraits traits;
+    traits.provisionalEnd = true;
+    UseTool(traits);
+    moveMicroseconds = 100;
+    ASSERT_EQ(Down(0.0f, 150.0f), eNoError);
+    for (const float x : {10.0f, 40.0f, 80.0f, 120.0f}) {
+        ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
+    }
+    CTabletPoint here = Sample(120.0f, 150.0f, 600.0f);
+    ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
+    const int32_t points = tool->StrokePoints().GetSize();
+    const int32_t cursor = tool->RenderCursor();
+    const Point waiting = tool->StrokePoints()[cursor];
+    ASSERT_LT(cursor, points - 1);
+
+    ASSERT_EQ(Move(120.0f, 150.0f, 600.0f), eNoError);
+    EXPECT_EQ(tool->StrokePoints().GetSize(), points + 1) << "the end point";
+    EXPECT_EQ(tool->RenderCursor(), points) << "painted up to the end point";
+    EXPECT_EQ(events.sequence.back(), 'R') << "shown at once";
+    const int32_t dabs = tool->Count(Kind::eRenderDab);
+    for (int32_t i = 0; i < 5; ++i) {
+        ASSERT_EQ(Move(120.2f, 150.0f, 600.0f), eNoError); // within half a pixel
+    }
+    EXPECT_EQ(tool->Count(Kind::eRenderDab), dabs);
+
+    // Moving on: the points and the cursor are back, and the stroke goes on.
+    ASSERT_EQ(Move(121.0f, 150.0f, 600.0f), eNoError);
+    EXPECT_GE(tool->StrokePoints().GetSize(), points);
+    EXPECT_EQ(tool->StrokePoints()[cursor].x, waiting.x);
+    EXPECT_EQ(tool->StrokePoints()[cursor].pressure, waiting.pressure);
+    EXPECT_LE(tool->RenderCursor(), cursor + 1);
+    for (const float x : {150.0f, 180.0f}) {
+        ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
+    }
+
+    // Rested again, then released there: the end shown is the stroke's.
+    here = Sample(180.0f, 150.0f, 600.0f);
+    ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
+    ASSERT_EQ(Move(180.0f, 150.0f, 600.0f), eNoError);
+    const int32_t ended = tool->Count(Kind::eRenderDab);
+    const int32_t endPoints = tool->StrokePoints().GetSize();
+    ASSERT_EQ(tool->RenderCursor(), endPoints - 1);
+    ASSERT_EQ(Up(180.0f, 150.0f), eNoError);
+    EXPECT_EQ(tool->Count(Kind::eRenderDab), ended);
+    EXPECT_EQ(tool->StrokePoints().GetSize(), endPoints);
+    EXPECT_EQ(events.sequence.substr(events.sequence.size() - 2), "RE") << events.sequence;
+}
+
 TEST_F(StrokeEngine, TheTailFadesToNothingExceptForPencils) {
     for (const bool keeps : {false, true}) {
         SStrokeTraits traits;

@@ -10,6 +10,14 @@
 #include "tools/ribbon/detail/LeadRules.h"
 #include "tools/ribbon/detail/RibbonGeometry.h"
 
+void CPencils::PieceState(CStrokeMemo& memo) {
+    CRibbonTool::PieceState(memo);
+    memo.Pass(m_nNoisePosition);
+    memo.Pass(m_aTip);
+    memo.Pass(m_nPaperColour);
+    memo.Pass(m_nColour);
+}
+
 CPencils::CPencils() {
     m_StrokeTraits.spacingPerSize = 1.0f;
     m_StrokeTraits.tailKeepsPressure = true;

@@ -53,6 +53,9 @@ public:
     const float* TipProfile() const { return m_aTip; }
 
 protected:
+    // The stroke cap is the canvas's to raise, not the pieces' to change.
+    void PieceState(CStrokeMemo& memo) override;
+
     float m_rMaxPencilPressure = 0.0f;
     uint32_t m_nNoisePosition = 0;
     float m_aTip[kProfileSize] = {};

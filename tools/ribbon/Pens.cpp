@@ -10,6 +10,13 @@
 #include "tools/ribbon/detail/RibbonGeometry.h"
 #include "tools/ribbon/detail/StampWalk.h"
 
+void CPens::PieceState(CStrokeMemo& memo) {
+    CRibbonTool::PieceState(memo);
+    memo.Pass(m_aDensity);
+    memo.Pass(m_nPaperColour);
+    memo.Pass(m_nCurrentColour);
+}
+
 error CPens::SetupTool() {
     return SetupReload("Pens", 1, 3.0f);
 }

@@ -32,6 +32,8 @@ public:
     const float* DensityProfile() const { return m_aDensity; }
 
 protected:
+    void PieceState(CStrokeMemo& memo) override;
+
     float m_aDensity[kProfileSize] = {};
     CPixel m_nPaperColour = 0u;
     CPixel m_nCurrentColour = 0u;

@@ -76,6 +76,15 @@ void CWetBrushTool::ExchangePaint(int32_t i, uint32_t colour, uint32_t depth, in
     m_aBrushLoad[i] = bristle;
 }
 
+void CWetBrushTool::PieceState(CStrokeMemo& memo) {
+    CBrushTool::PieceState(memo);
+    memo.Pass(m_aStartColours);
+    memo.Pass(m_aPaint);
+    memo.Pass(m_aStartPaint);
+    memo.Pass(m_aPickUp);
+    memo.Pass(m_aDeposit);
+}
+
 CWetBrushTool::SBladeState CWetBrushTool::BladeState() const {
     SBladeState blade;
     for (int32_t i = 0; i < kBrushSlots; ++i) {

@@ -97,6 +97,8 @@ protected:
     // The layers through SetSources, when the canvas's views agree with them.
     bool LayersReady(CCanvas* canvas) const;
 
+    void PieceState(CStrokeMemo& memo) override;
+
     EKind m_eKind;
     CPixel m_aStartColours[kBrushSlots] = {};
     uint32_t m_aPaint[kBrushSlots] = {};

@@ -6,6 +6,12 @@
 
 using drydetail::Rnd;
 
+void CDryMedia::PieceState(CStrokeMemo& memo) {
+    TDryTool::PieceState(memo);
+    memo.Pass(m_aSnapshot);
+    memo.Pass(m_StrokeColour);
+}
+
 error CDryMedia::SetFirstPt(pointStruct pt, int32_t) {
     StartStroke(pt);
     m_StrokeColour = CurrentColour();

@@ -38,6 +38,9 @@ public:
     CPixel StrokeColour() const { return m_StrokeColour; }
     const CPixel* Snapshot() const { return m_aSnapshot; }
 
+protected:
+    void PieceState(CStrokeMemo& memo) override;
+
 private:
     // Steps 3 and 4 of a piece: snapshot, then pick-up along the front edge.
     void LoadPiece(gCRPoint p3, gCRPoint p4);

@@ -134,6 +134,11 @@ protected:
     template <class Paint>
     error PaintDab(const pointStruct& pt, gCRect& rect, CCanvas* canvas, Paint&& paint);
 
+    void PieceState(CStrokeMemo& memo) override {
+        Base::PieceState(memo);
+        memo.Pass(m_aProfile);
+    }
+
     float m_aProfile[kSlots] = {};
 
 private:
