@@ -7,21 +7,9 @@
 
 #include "paint/canvas/Canvas.h"
 #include "paint/strokes/PaintTool.h"
+#include "paint/strokes/detail/DirtyRect.h"
 
-namespace {
-
-bool IsBlank(const gCRect& r) {
-    return r.left == r.right || r.top == r.bottom;
-}
-
-void Grow(gCRect& area, const gCRect& rect) {
-    if (IsBlank(rect)) {
-        return;
-    }
-    area = IsBlank(area) ? rect : area.United(rect);
-}
-
-} // namespace
+using strokedetail::Grow;
 
 void CPaintTool::EngineState(CStrokeMemo& memo) {
     // The end re-lays the points from the direction cursor's on and paints
@@ -78,8 +66,10 @@ error CPaintTool::TakeBackProvisionalEnd(CCanvas* canvas) {
     const bool whole = !m_KeptPixels.Failed();
     m_KeptPixels.PutBack([&](const gCRect& tile) {
         // A pixel's light reads its neighbours: the ring around the tile
-        // is relit too.
-        const gCRect ring(tile.left - 1, tile.top - 1, tile.right + 1, tile.bottom + 1);
+        // is relit too, on the layers.
+        const gCRect ring(std::max(0, tile.left - 1), std::max(0, tile.top - 1),
+                          std::min(m_nLayerWidth, tile.right + 1),
+                          std::min(m_nLayerHeight, tile.bottom + 1));
         if (canvas) {
             canvas->InvalidateSpans(ring);
         }

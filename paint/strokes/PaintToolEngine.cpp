@@ -14,6 +14,10 @@
 #include "paint/relight/Renderer.h"
 #include "paint/strokes/PaintTool.h"
 #include "paint/strokes/SharpTurn.h"
+#include "paint/strokes/detail/DirtyRect.h"
+
+using strokedetail::Grow;
+using strokedetail::IsBlank;
 
 namespace {
 
@@ -55,21 +59,6 @@ void Normalise(float& x, float& y) {
     const float length = std::sqrt(x * x + y * y);
     x /= length;
     y /= length;
-}
-
-// Empty: an edge lies on its opposite, so no width or no height. Swapped
-// corners do not make a rectangle empty by this test.
-bool IsBlank(const gCRect& r) {
-    return r.left == r.right || r.top == r.bottom;
-}
-
-// The dirty rectangle grown by what a dab changed; a dab that reports no
-// change adds nothing.
-void Grow(gCRect& dirty, const gCRect& rect) {
-    if (IsBlank(rect)) {
-        return;
-    }
-    dirty = IsBlank(dirty) ? rect : dirty.United(rect);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "tools/dry/Eraser.h"
 #include "tools/ribbon/Pencils.h"
 #include "tools/ribbon/Pens.h"
+#include "tools/tests/StrokeTestSupport.h"
 #include "tools/wet/OilPaint.h"
 #include "tools/wet/PaletteKnife.h"
 
@@ -118,13 +119,9 @@ SPlayed Play(int32_t id, float size, bool ends, const CStroke& first,
              const std::vector<SRest>& rests, const CStroke& second) {
     const CFakeClock clock;
     CStrokeCanvas canvas(160, 120, 3);
-    EXPECT_TRUE(canvas.IsReady());
-    canvas.PaintStripes(17, {0xFFE01010u, 0x8040C040u, 0u}, 30);
-    canvas.SetColour(0xFF1030E0u);
+    stroketest::StripeForComparison(canvas);
     TEnds<T> tool(ends);
-    EXPECT_EQ(tool.SetupTool(), eNoError);
-    tool.SetType(id);
-    tool.SetToolLinearSize(size);
+    stroketest::ReadyTool(tool, id, size);
     SPlayed played;
     for (const CStroke* stroke : {&first, &second}) {
         canvas.Canvas().StartProtect();
@@ -193,14 +190,10 @@ TEST(ProvisionalEnd, UndoRestoresEveryLayer) {
     const CStroke eight = StrokeRecipes::FigureEight(240, 160, 120);
     const CFakeClock clock;
     CStrokeCanvas canvas(160, 120, 3);
-    ASSERT_TRUE(canvas.IsReady());
-    canvas.PaintStripes(17, {0xFFE01010u, 0x8040C040u, 0u}, 30);
-    canvas.SetColour(0xFF1030E0u);
+    stroketest::StripeForComparison(canvas);
     const CLayerSet before = canvas.CopyAll();
     TEnds<COilPaint> tool(true);
-    ASSERT_EQ(tool.SetupTool(), eNoError);
-    tool.SetType(eToolOilPaint);
-    tool.SetToolLinearSize(1.0f);
+    stroketest::ReadyTool(tool, eToolOilPaint, 1.0f);
     SPlayed played;
     canvas.Canvas().StartProtect();
     ASSERT_EQ(PlayStroke(tool, canvas, eight,

@@ -44,13 +44,9 @@ template <class T> SPaced Paint(int32_t id, const CStroke& stroke, float size, b
     const CFakeClock clock;
     CPaintTool::HoldToPace(hold);
     CStrokeCanvas canvas(160, 120, 3);
-    EXPECT_TRUE(canvas.IsReady());
-    canvas.PaintStripes(17, {0xFFE01010u, 0x8040C040u, 0u}, 30);
-    canvas.SetColour(0xFF1030E0u);
+    stroketest::StripeForComparison(canvas);
     CCountingTool<T> tool;
-    EXPECT_EQ(tool.SetupTool(), eNoError);
-    tool.SetType(id);
-    tool.SetToolLinearSize(size);
+    stroketest::ReadyTool(tool, id, size);
     EXPECT_EQ(canvas.Run(tool, stroke), eNoError);
     CPaintTool::HoldToPace(false);
     return {canvas.CopyAll(), tool.waiting};

@@ -12,6 +12,7 @@
 #include "foundation/Error.h"
 #include "paint/ToolId.h"
 #include "paint/strokes/PaintTool.h"
+#include "testsupport/paint/StrokeCanvas.h"
 #include "testsupport/paint/StrokeRecipes.h"
 
 namespace stroketest {
@@ -38,6 +39,22 @@ template <class T> std::unique_ptr<T> MakeTool(int32_t id) {
     }
     tool->SetType(id);
     return tool;
+}
+
+// The canvas the engine's comparisons paint on: stripes 17 px wide of
+// opaque red, half-clear green and bare paper, all 30 deep, with blue paint
+// chosen.
+inline void StripeForComparison(CStrokeCanvas& canvas) {
+    EXPECT_TRUE(canvas.IsReady());
+    canvas.PaintStripes(17, {0xFFE01010u, 0x8040C040u, 0u}, 30);
+    canvas.SetColour(0xFF1030E0u);
+}
+
+// The tool set up and typed as the backbone makes it, at the linear size.
+inline void ReadyTool(CPaintTool& tool, int32_t id, float size) {
+    EXPECT_EQ(tool.SetupTool(), eNoError);
+    tool.SetType(id);
+    tool.SetToolLinearSize(size);
 }
 
 // The golden strokes on a 200 x 150 canvas: 0 a figure-eight, 1 a zig-zag
