@@ -4,9 +4,8 @@
 # hidden (Return) and the pens (key 5):
 # - a press and a short lead-in, held until the paint shows at the press;
 # - then a fast drag that stops dead and holds the button: while it is held,
-#   the paint shown reaches the pointer, within the pens' half-width and the
-#   few pixels the stroke's smoothing holds back, with no further move of
-#   the pointer to push it on;
+#   the stroke is shown ended at the pointer, as its release would end it,
+#   with no further move of the pointer to push it on;
 # - the release then finishes the stroke: the screen settles with the paint
 #   at both ends of the drag;
 # - a drag the program sees only once it is over, as a busy program does,
@@ -85,19 +84,19 @@ painted_near() {
 }
 
 # A drag along y = $2 from x $1 to x $3 in steps of $4 px: the press and a
-# lead-in of three steps, held until the paint shows near the press; then
-# the rest with no pause, stopping dead with the button held; then, with
-# the pointer left where it stopped, the paint must come within $5 px of it:
-# the check takes shots until it does. Then the release and the finished
-# stroke. $6 names the shots ($run, $y, $near: the helpers' own locals must
-# not hide them).
+# lead-in of three steps, held until the paint shows within $5 px of the
+# press; then the rest with no pause, stopping dead with the button held;
+# then, with the pointer left where it stopped, the paint must come within
+# $6 px of it: the check takes shots until it does. Then the release and
+# the finished stroke, its ends within $5 px. $7 names the shots ($run, $y,
+# $near: the helpers' own locals must not hide them).
 # The lead-in makes the start the same on a busy machine as on an idle one:
 # the program reads where the pointer is, not each move, so a busy one may
 # see a fast drag as a single stretch from the press, and a stroke's
 # pressure rises from nothing at the press along its first stretch.
 fast_drag_and_hold() {
-  local from=$1 to=$3 step=$4 x drag lead
-  y=$2 near=$5 run=$6
+  local from=$1 to=$3 step=$4 held=$6 x drag lead
+  y=$2 near=$5 run=$7
   lead=$((from + 3 * step))
   timeout 60 xdotool mousemove --sync "$from" "$y" mousedown 1 \
     mousemove --sync $((from + step)) "$y" mousemove --sync $((from + 2 * step)) "$y" \
@@ -109,8 +108,10 @@ fast_drag_and_hold() {
     drag+=(mousemove --sync "$x" "$y")
   done
   timeout 60 xdotool "${drag[@]}" || fail "waited 60 s for xdotool to drag ($run)"
+  near=$held
   await "held: the paint within $near px of the held pen ($run, see $shots/$run-held.png)" \
     painted_near held "$to"
+  near=$5
   xdotool mouseup 1
   finished() {
     change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
@@ -194,10 +195,12 @@ quit_unsaved() {
 
 # On the new painting, 1152 x 922 at 100 %: steps of 12 px, about 60
 # samples a stroke for the pens' spacing of about 2 px; the pens' line is
-# about 9 px wide, and the smoothing holds back three points and the stretch
-# to the last sample the program read.
+# about 9 px wide. Held, the stroke shows ended as its release ends it, its
+# taper fading out about 5 px short of the pen; without that end the paint
+# would stop where the smoothing holds back three points and the stretch to
+# the last sample the program read, 12 px short.
 start "" pen-window
-fast_drag_and_hold 300 500 900 12 24 pen-window
+fast_drag_and_hold 300 500 900 12 24 8 pen-window
 cp "$shots/pen-window-stroke.png" "$shots/pen-busy-start.png"
 busy_drag 300 700 900 24 pen-busy
 quit_unsaved pen-window
@@ -222,6 +225,6 @@ for k in 1 2 3; do
     cp "$shots/pen-zig-stroke.png" "$shots/pen-big-start.png"
   fi
 done
-fast_drag_and_hold 400 520 880 12 24 pen-big
+fast_drag_and_hold 400 520 880 12 24 8 pen-big
 quit_unsaved pen-big
 echo "pen-smoke: passed"
