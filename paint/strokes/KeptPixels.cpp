@@ -83,7 +83,6 @@ void CKeptPixels::KeepTile(int32_t column, int32_t row) {
         m_aWords.SetSize(tile.at + 4 * w * h, kGrowWords) != eNoError ||
         m_aTiles.Add(tile) != eNoError) {
         (void)m_aWords.SetSize(tile.at); // never grows
-
         m_fFailed = true;
         return;
     }

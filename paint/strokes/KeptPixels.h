@@ -25,7 +25,6 @@ public:
     // tile is not kept, and Failed() says so.
     void Keep(const gCRect& rect);
     bool Failed() const { return m_fFailed; }
-    bool Empty() const { return m_aTiles.GetSize() == 0; }
     // The kept tiles' bounds (right and bottom exclusive); empty with none.
     gCRect Area() const;
 

@@ -9,10 +9,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "paint/ToolId.h"
 #include "paint/canvas/Canvas.h"
+#include "testsupport/foundation/FailingMemory.h"
 #include "testsupport/foundation/FakeClock.h"
 #include "testsupport/paint/StrokeCanvas.h"
 #include "testsupport/paint/StrokeRecipes.h"
@@ -54,9 +56,11 @@ struct SPlayed {
     float restSpacings = -1.0f;
 };
 
+// failAfter >= 0: while the pen rests, the toolkit's allocations fail once
+// that many have succeeded.
 template <class T>
 error PlayStroke(T& tool, CStrokeCanvas& canvas, const CStroke& stroke,
-                 const std::vector<SRest>& rests, SPlayed& played) {
+                 const std::vector<SRest>& rests, SPlayed& played, int32_t failAfter = -1) {
     CCanvas* c = &canvas.Canvas();
     auto sample = [](const SStrokeSample& s, float dx = 0.0f) {
         CTabletPoint p;
@@ -76,11 +80,16 @@ error PlayStroke(T& tool, CStrokeCanvas& canvas, const CStroke& stroke,
             if (r.at != i || e != eNoError) {
                 continue;
             }
+            std::optional<CFailingMemory> failing;
+            if (failAfter >= 0) {
+                failing.emplace(failAfter);
+            }
             e = tool.ToolRest(nullptr, c, p);
             for (int32_t still = 0; still < 3 && e == eNoError; ++still) {
                 p = sample(stroke[i]);
                 e = tool.ToolMove(nullptr, c, p);
             }
+            failing.reset();
             rested = true;
             if (played.restGap < 0.0f) {
                 const int32_t shown = tool.RenderCursor();
@@ -182,6 +191,43 @@ TEST(ProvisionalEnd, TakenBackOrKeptTheStrokeIsPaintedAsWithout) {
     Compare<CPaletteKnife>(eToolPaletteKnife);
     Compare<CPens>(eToolPens);
     Compare<CPencils>(eToolPencils);
+}
+
+// Without room to keep what an end covers, the rest shows no end or the
+// move away reports the stroke's failure: never a stroke that goes on over
+// an end it could not take back.
+TEST(ProvisionalEnd, WithoutRoomNoEndOrAReportedFailure) {
+    const CStroke eight = StrokeRecipes::FigureEight(240, 160, 120);
+    const std::vector<SRest> rests = {{60, EAfter::eMoveOn}};
+    auto play = [&](bool ends, int32_t failAfter, error& result) {
+        const CFakeClock clock;
+        CStrokeCanvas canvas(160, 120, 3);
+        stroketest::StripeForComparison(canvas);
+        TEnds<COilPaint> tool(ends);
+        stroketest::ReadyTool(tool, eToolOilPaint, 1.0f);
+        SPlayed played;
+        canvas.Canvas().StartProtect();
+        result = PlayStroke(tool, canvas, eight, rests, played, failAfter);
+        canvas.Canvas().EndProtect();
+        return canvas.CopyAll();
+    };
+    error result = eNoError;
+    const CLayerSet off = play(false, -1, result);
+    ASSERT_EQ(result, eNoError);
+    int32_t reported = 0, whole = 0;
+    for (int32_t allowed = 0; allowed < 24; ++allowed) {
+        const CLayerSet on = play(true, allowed, result);
+        if (result == eNoError) {
+            EXPECT_TRUE(on == off) << allowed;
+            ++whole;
+        } else {
+            EXPECT_EQ(result, eOutOfMemory) << allowed;
+            ++reported;
+        }
+    }
+    // The scan reaches both: an end kept whole, and keeping that fails.
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(reported, 0);
 }
 
 // Undo takes the stroke away whole, the pieces of the ends it took back
