@@ -39,6 +39,10 @@ constexpr int32_t kMostWaiting = 1;
 // whether or not the pen has moved, so a resting pen drains it. The rest of
 // the refresh is the relight's, the display's and the events'.
 constexpr uint64_t kPaintBudgetMicroseconds = 6000;
+// A resting pen's stroke is shown ended once the pen has stayed put twice
+// as long as its last pause between moves (a slow pen pauses between its
+// pixels), and never later than this.
+constexpr uint64_t kLongestEndWait = 100000;
 bool g_HoldToPace = false;
 // The direction of a click that has none of its own: down and to the right.
 constexpr float kDiagonal = 0.70710677f;
@@ -103,6 +107,8 @@ error CPaintTool::ToolDown(CWidget*, CCanvas* canvas, CTabletPoint& sample) {
     m_nPaceCursor = 0;
     m_fRested = 0;
     m_fPenResting = 0;
+    m_nLastMoveTime = gCClock::Microseconds();
+    m_nMoveGap = 0;
     // An end left shown by a stroke that broke off stays as it was painted.
     m_fProvisional = 0;
     m_KeptPixels.LetGo();
@@ -132,6 +138,11 @@ error CPaintTool::ToolMove(CWidget* widget, CCanvas* canvas, CTabletPoint& sampl
         }
     }
     const int32_t n = TakeSample(sample, false);
+    if (n != 0) {
+        const uint64_t now = gCClock::Microseconds();
+        m_nMoveGap = now - m_nLastMoveTime;
+        m_nLastMoveTime = now;
+    }
     if (const error e = PaintSettled(widget, canvas, n); e != eNoError) {
         return e;
     }
@@ -355,8 +366,12 @@ error CPaintTool::PaintEnd(CWidget* widget, CCanvas* canvas, float x, float y, i
 bool CPaintTool::ProvisionalEndDue() const {
     // Only a stroke whose painting has begun: its first piece has set the
     // tool up, and its release lays the end the same way.
-    return m_StrokeTraits.provisionalEnd && !g_HoldToPace && !m_fProvisional && m_fPenResting != 0 &&
-           m_nRenderCursor > 0 && m_nDirectionCursor - m_nRenderCursor <= kMostWaiting;
+    if (!m_StrokeTraits.provisionalEnd || g_HoldToPace || m_fProvisional || !m_fPenResting ||
+        m_nRenderCursor == 0 || m_nDirectionCursor - m_nRenderCursor > kMostWaiting) {
+        return false;
+    }
+    const uint64_t still = gCClock::Microseconds() - m_nLastMoveTime;
+    return still >= std::min(kLongestEndWait, 2 * m_nMoveGap);
 }
 
 error CPaintTool::PaintNextPoint(CCanvas* canvas, int32_t draining) {

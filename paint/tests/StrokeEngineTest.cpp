@@ -147,6 +147,12 @@ protected:
         tool->m_MarkRect = gCRect(5, 6, 7, 8);
         events.sequence.clear();
     }
+    // A fresh tool with provisional ends.
+    void UseToolWithEnds() {
+        SStrokeTraits traits;
+        traits.provisionalEnd = true;
+        UseTool(traits);
+    }
     error Down(float x, float y) {
         CTabletPoint p = Sample(x, y);
         return tool->ToolDown(nullptr, &canvas, p);
@@ -675,14 +681,13 @@ TEST_F(StrokeEngine, ARestedStrokeIsShownOnceItsPaintCatchesUpWithThePen) {
 }
 
 // A tool with provisional ends: once the paint has caught up with a resting
-// pen, the next move that finds it still paints the stroke's end there and
-// shows it at once; further still moves paint nothing. A move away takes
+// pen and the pen has stayed put twice its last pause between moves, a move
+// that finds it still paints the stroke's end there and shows it at once;
+// further still moves paint nothing. A move away takes
 // the end back (the points and cursors as they were) and the stroke goes
 // on; a release where the pen rests keeps the end and paints nothing more.
 TEST_F(StrokeEngine, ARestingPenSeesTheStrokeEndedThereUntilItMovesOn) {
-    SStrokeTraits traits;
-    traits.provisionalEnd = true;
-    UseTool(traits);
+    UseToolWithEnds();
     moveMicroseconds = 100;
     ASSERT_EQ(Down(0.0f, 150.0f), eNoError);
     for (const float x : {10.0f, 40.0f, 80.0f, 120.0f}) {
@@ -695,6 +700,9 @@ TEST_F(StrokeEngine, ARestingPenSeesTheStrokeEndedThereUntilItMovesOn) {
     const Point waiting = tool->StrokePoints()[cursor];
     ASSERT_LT(cursor, points - 1);
 
+    // Moves 0.1 ms apart: the end waits for the pen to stay put 0.2 ms.
+    ASSERT_EQ(Move(120.0f, 150.0f, 600.0f), eNoError);
+    EXPECT_EQ(tool->StrokePoints().GetSize(), points);
     ASSERT_EQ(Move(120.0f, 150.0f, 600.0f), eNoError);
     EXPECT_EQ(tool->StrokePoints().GetSize(), points + 1) << "the end point";
     EXPECT_EQ(tool->RenderCursor(), points) << "painted up to the end point";
@@ -719,6 +727,7 @@ TEST_F(StrokeEngine, ARestingPenSeesTheStrokeEndedThereUntilItMovesOn) {
     here = Sample(180.0f, 150.0f, 600.0f);
     ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
     ASSERT_EQ(Move(180.0f, 150.0f, 600.0f), eNoError);
+    ASSERT_EQ(Move(180.0f, 150.0f, 600.0f), eNoError);
     const int32_t ended = tool->Count(Kind::eRenderDab);
     const int32_t endPoints = tool->StrokePoints().GetSize();
     ASSERT_EQ(tool->RenderCursor(), endPoints - 1);
@@ -726,6 +735,46 @@ TEST_F(StrokeEngine, ARestingPenSeesTheStrokeEndedThereUntilItMovesOn) {
     EXPECT_EQ(tool->Count(Kind::eRenderDab), ended);
     EXPECT_EQ(tool->StrokePoints().GetSize(), endPoints);
     EXPECT_EQ(events.sequence.substr(events.sequence.size() - 2), "RE") << events.sequence;
+}
+
+// A slow mouse moves a pixel every 40 ms, so the stroke loop finds it still
+// for a refresh between moves. Its stroke is not ended and taken back at
+// every pixel (the tip would flicker): an end waits for twice the pen's
+// last pause between moves, and then shows.
+TEST_F(StrokeEngine, ASlowPenIsNotEndedBetweenItsMoves) {
+    UseToolWithEnds();
+    moveMicroseconds = 2000;
+    ASSERT_EQ(Down(0.0f, 150.0f), eNoError);
+    float x = 0.0f;
+    for (int32_t i = 0; i < 20; ++i) {
+        x += 6.0f;
+        ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
+    }
+    // From here a pixel every 40 ms; the loop looks every 2 ms and hears of
+    // a rest 18 ms after each move. The first pause is a stop for all
+    // anyone can tell; the pauses after it are the pen's pace.
+    int32_t ended = 0;
+    for (int32_t i = 0; i < 10; ++i) {
+        x += 1.0f;
+        ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
+        for (int32_t look = 1; look < 20; ++look) {
+            const int32_t points = tool->StrokePoints().GetSize();
+            ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
+            if (look == 9) {
+                CTabletPoint here = Sample(x, 150.0f, 600.0f);
+                ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
+            }
+            ended += i > 0 && tool->StrokePoints().GetSize() > points ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(ended, 0);
+    // Held still past twice the last pause: the end shows.
+    const int32_t points = tool->StrokePoints().GetSize();
+    for (int32_t look = 0; look < 30; ++look) {
+        ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
+    }
+    EXPECT_EQ(tool->StrokePoints().GetSize(), points + 1);
+    EXPECT_EQ(tool->RenderCursor(), points);
 }
 
 TEST_F(StrokeEngine, TheTailFadesToNothingExceptForPencils) {
