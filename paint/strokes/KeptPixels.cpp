@@ -27,20 +27,12 @@ void CKeptPixels::Start(CPixel* const layers[4], int32_t width, int32_t height) 
 void CKeptPixels::LetGo() {
     m_aTiles.RemoveAll();
     m_aWords.RemoveAll();
+    m_Area = gCRect();
 }
 
 gCRect CKeptPixels::TileRect(const STile& tile) const {
     const int32_t left = tile.column * kSide, top = tile.row * kSide;
     return gCRect(left, top, std::min(left + kSide, m_nWidth), std::min(top + kSide, m_nHeight));
-}
-
-gCRect CKeptPixels::Area() const {
-    gCRect area;
-    for (const STile& tile : m_aTiles) {
-        const gCRect r = TileRect(tile);
-        area = m_aTiles.begin() == &tile ? r : area.United(r);
-    }
-    return area;
 }
 
 bool CKeptPixels::Holds(int32_t column, int32_t row) const {
@@ -63,6 +55,8 @@ void CKeptPixels::Keep(const gCRect& rect) {
     if (left > right || top > bottom) {
         return;
     }
+    const gCRect kept(left, top, right + 1, bottom + 1);
+    m_Area = m_Area.left == m_Area.right ? kept : m_Area.United(kept);
     for (int32_t row = top / kSide; row <= bottom / kSide; ++row) {
         for (int32_t column = left / kSide; column <= right / kSide; ++column) {
             if (!Holds(column, row)) {
@@ -96,7 +90,7 @@ void CKeptPixels::KeepTile(int32_t column, int32_t row) {
     }
 }
 
-gCRect CKeptPixels::PutBackTile(int32_t i) {
+void CKeptPixels::PutBackTile(int32_t i) {
     const STile tile = m_aTiles[i];
     const gCRect r = TileRect(tile);
     const int32_t w = r.right - r.left;
@@ -108,5 +102,4 @@ gCRect CKeptPixels::PutBackTile(int32_t i) {
             from += w;
         }
     }
-    return r;
 }

@@ -25,15 +25,15 @@ public:
     // tile is not kept, and Failed() says so.
     void Keep(const gCRect& rect);
     bool Failed() const { return m_fFailed; }
-    // The kept tiles' bounds (right and bottom exclusive); empty with none.
-    gCRect Area() const;
+    // The bounds of every rect kept since Start, clamped to the layers
+    // (right and bottom exclusive): all that the end can have changed.
+    // Empty with none.
+    const gCRect& Area() const { return m_Area; }
 
-    // Puts every kept tile back into the layers, calling area(tile) with
-    // each one's rectangle (right and bottom exclusive), then lets them go.
-    template <class F> void PutBack(F&& area) {
+    // Puts every kept tile back into the layers, then lets them go.
+    void PutBack() {
         for (int32_t i = 0; i < m_aTiles.GetSize(); ++i) {
-            const gCRect tile = PutBackTile(i);
-            area(tile);
+            PutBackTile(i);
         }
         LetGo();
     }
@@ -48,12 +48,13 @@ private:
     gCRect TileRect(const STile& tile) const;
     bool Holds(int32_t column, int32_t row) const;
     void KeepTile(int32_t column, int32_t row);
-    gCRect PutBackTile(int32_t i);
+    void PutBackTile(int32_t i);
 
     CPixel* m_pLayers[4] = {nullptr, nullptr, nullptr, nullptr};
     int32_t m_nWidth = 0, m_nHeight = 0;
     bool m_fKeeping = false;
     bool m_fFailed = false;
+    gCRect m_Area;
     gCArray<STile> m_aTiles;
     gCArray<uint32_t> m_aWords;
 };

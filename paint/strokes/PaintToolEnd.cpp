@@ -64,18 +64,21 @@ error CPaintTool::TakeBackProvisionalEnd(CCanvas* canvas) {
         }
     }
     const bool whole = !m_KeptPixels.Failed();
-    m_KeptPixels.PutBack([&](const gCRect& tile) {
-        // A pixel's light reads its neighbours: the ring around the tile
-        // is relit too, on the layers.
-        const gCRect ring(std::max(0, tile.left - 1), std::max(0, tile.top - 1),
-                          std::min(m_nLayerWidth, tile.right + 1),
-                          std::min(m_nLayerHeight, tile.bottom + 1));
+    // Only what the end's pieces protected can have changed; the rest of
+    // the tiles goes back as it was. A pixel's light reads its neighbours:
+    // the ring around that area is relit too, on the layers.
+    const gCRect changed = m_KeptPixels.Area();
+    m_KeptPixels.PutBack();
+    if (changed.left != changed.right) {
+        const gCRect ring(std::max(0, changed.left - 1), std::max(0, changed.top - 1),
+                          std::min(m_nLayerWidth, changed.right + 1),
+                          std::min(m_nLayerHeight, changed.bottom + 1));
         if (canvas) {
             canvas->InvalidateSpans(ring);
         }
         Grow(m_DirtyRect, ring);
         ++m_nDabsSinceUpdate;
-    });
+    }
     m_ProvisionalMemo.StartPuttingBack();
     EngineState(m_ProvisionalMemo);
     PieceState(m_ProvisionalMemo);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "imaging/ImNav.h"
 #include "paint/ToolId.h"
 #include "paint/canvas/Canvas.h"
 #include "testsupport/foundation/FailingMemory.h"
@@ -230,26 +231,46 @@ TEST(ProvisionalEnd, WithoutRoomNoEndOrAReportedFailure) {
     EXPECT_GT(reported, 0);
 }
 
-// Undo takes the stroke away whole, the pieces of the ends it took back
-// among it: every pixel they changed was protected.
-TEST(ProvisionalEnd, UndoRestoresEveryLayer) {
+// The composite's words, rows top to bottom.
+std::vector<uint32_t> Words(CImage& image) {
+    CImNav view(&image);
+    std::vector<uint32_t> words;
+    for (int32_t y = 0; y < view.GetHeight(); ++y) {
+        const CPixel* row = view.Row(y);
+        for (int32_t x = 0; x < view.GetWidth(); ++x) {
+            words.push_back(uint32_t(row[x]));
+        }
+    }
+    return words;
+}
+
+// What the ends took back is relit with the stroke: the composite it
+// leaves is the one the same samples leave without ends. Undo then takes
+// the stroke away whole, the pieces of the ends it took back among it:
+// every pixel they changed was protected.
+TEST(ProvisionalEnd, RelitWithTheStrokeAndUndoneWhole) {
     const CStroke eight = StrokeRecipes::FigureEight(240, 160, 120);
-    const CFakeClock clock;
-    CStrokeCanvas canvas(160, 120, 3);
-    stroketest::StripeForComparison(canvas);
-    const CLayerSet before = canvas.CopyAll();
-    TEnds<COilPaint> tool(true);
-    stroketest::ReadyTool(tool, eToolOilPaint, 1.0f);
-    SPlayed played;
-    canvas.Canvas().StartProtect();
-    ASSERT_EQ(PlayStroke(tool, canvas, eight,
-                         {{50, EAfter::eMoveOn}, {100, EAfter::eMoveOn}, {180, EAfter::eReleaseThere}},
-                         played),
-              eNoError);
-    canvas.Canvas().EndProtect();
-    ASSERT_FALSE(canvas.CopyAll() == before);
-    ASSERT_EQ(canvas.Undo(), 0);
-    EXPECT_TRUE(canvas.CopyAll() == before);
+    const std::vector<SRest> rests = {
+        {50, EAfter::eMoveOn}, {100, EAfter::eMoveOn}, {180, EAfter::eReleaseThere}};
+    std::vector<uint32_t> shown[2];
+    for (const bool ends : {false, true}) {
+        const CFakeClock clock;
+        CStrokeCanvas canvas(160, 120, 3);
+        stroketest::StripeForComparison(canvas);
+        const CLayerSet before = canvas.CopyAll();
+        TEnds<COilPaint> tool(ends);
+        stroketest::ReadyTool(tool, eToolOilPaint, 1.0f);
+        SPlayed played;
+        canvas.Canvas().StartProtect();
+        ASSERT_EQ(PlayStroke(tool, canvas, eight, rests, played), eNoError);
+        canvas.Canvas().EndProtect();
+        ASSERT_NE(canvas.Canvas().Composite(), nullptr);
+        shown[ends ? 1 : 0] = Words(*canvas.Canvas().Composite());
+        ASSERT_FALSE(canvas.CopyAll() == before);
+        ASSERT_EQ(canvas.Undo(), 0);
+        EXPECT_TRUE(canvas.CopyAll() == before) << ends;
+    }
+    EXPECT_TRUE(shown[1] == shown[0]);
 }
 
 } // namespace
