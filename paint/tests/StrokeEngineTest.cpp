@@ -680,6 +680,29 @@ TEST_F(StrokeEngine, ARestedStrokeIsShownOnceItsPaintCatchesUpWithThePen) {
     EXPECT_NE(events.sequence.back(), 'R') << events.sequence;
 }
 
+// A busy program reads the pointer rarely: a long stretch comes between
+// short ones. The curve through them never steps back along a straight
+// drag; a step back lays paint twice over the pieces it crosses.
+TEST_F(StrokeEngine, ALongStretchAmongShortOnesNeverTurnsTheStrokeBack) {
+    ASSERT_EQ(Down(236.0f, 150.0f), eNoError);
+    std::vector<float> xs;
+    for (float x = 248.0f; x <= 344.0f; x += 12.0f) {
+        xs.push_back(x);
+    }
+    for (const float x : {536.0f, 548.0f, 560.0f, 572.0f, 584.0f, 800.0f, 806.0f, 812.0f}) {
+        xs.push_back(x);
+    }
+    for (const float x : xs) {
+        ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
+    }
+    ASSERT_EQ(Up(812.0f, 150.0f), eNoError);
+    const gCArray<Point>& points = tool->StrokePoints();
+    ASSERT_GT(points.GetSize(), 100);
+    for (int32_t k = 1; k < points.GetSize(); ++k) {
+        EXPECT_GE(points[k].x, points[k - 1].x) << k;
+    }
+}
+
 // A tool with provisional ends: once the paint has caught up with a resting
 // pen and the pen has stayed put twice its last pause between moves, a move
 // that finds it still paints the stroke's end there and shows it at once;
