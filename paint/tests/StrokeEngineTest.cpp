@@ -164,6 +164,16 @@ protected:
         CTabletPoint p = Sample(x, y, pressure);
         return tool->ToolMove(nullptr, &canvas, p);
     }
+    // Pressed at (0, 150), dragged right in long moves to 120, and rested
+    // there.
+    error DragAndRest() {
+        error e = Down(0.0f, 150.0f);
+        for (const float x : {10.0f, 40.0f, 80.0f, 120.0f}) {
+            e = e != eNoError ? e : Move(x, 150.0f, 600.0f);
+        }
+        CTabletPoint here = Sample(120.0f, 150.0f, 600.0f);
+        return e != eNoError ? e : tool->ToolRest(nullptr, &canvas, here);
+    }
     error Up(float x, float y) {
         CTabletPoint p = Sample(x, y);
         return tool->ToolUp(nullptr, &canvas, p);
@@ -657,12 +667,7 @@ TEST_F(StrokeEngine, ARestLaysTheStretchToTheLastSampleOnce) {
 // is painted, not a refresh later. Moves 0.1 ms apart: no refresh passes.
 TEST_F(StrokeEngine, ARestedStrokeIsShownOnceItsPaintCatchesUpWithThePen) {
     moveMicroseconds = 100;
-    ASSERT_EQ(Down(0.0f, 150.0f), eNoError);
-    for (const float x : {10.0f, 40.0f, 80.0f, 120.0f}) {
-        ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
-    }
-    CTabletPoint here = Sample(120.0f, 150.0f, 600.0f);
-    ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
+    ASSERT_EQ(DragAndRest(), eNoError);
     ASSERT_EQ(events.sequence.back(), 'R');
     ASSERT_EQ(tool->RenderCursor(), tool->DirectionCursor() - 1);
     const int32_t moves = tool->DirectionCursor() + 2;
@@ -706,18 +711,13 @@ TEST_F(StrokeEngine, ALongStretchAmongShortOnesNeverTurnsTheStrokeBack) {
 // A tool with provisional ends: once the paint has caught up with a resting
 // pen and the pen has stayed put twice its last pause between moves, a move
 // that finds it still paints the stroke's end there and shows it at once;
-// further still moves paint nothing. A move away takes
-// the end back (the points and cursors as they were) and the stroke goes
-// on; a release where the pen rests keeps the end and paints nothing more.
+// further still moves paint nothing. A move away takes the end back (the
+// points and cursors as they were) and the stroke goes on; a release where
+// the pen rests keeps the end and paints nothing more.
 TEST_F(StrokeEngine, ARestingPenSeesTheStrokeEndedThereUntilItMovesOn) {
     UseToolWithEnds();
     moveMicroseconds = 100;
-    ASSERT_EQ(Down(0.0f, 150.0f), eNoError);
-    for (const float x : {10.0f, 40.0f, 80.0f, 120.0f}) {
-        ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
-    }
-    CTabletPoint here = Sample(120.0f, 150.0f, 600.0f);
-    ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
+    ASSERT_EQ(DragAndRest(), eNoError);
     const int32_t points = tool->StrokePoints().GetSize();
     const int32_t cursor = tool->RenderCursor();
     const Point waiting = tool->StrokePoints()[cursor];
@@ -747,7 +747,7 @@ TEST_F(StrokeEngine, ARestingPenSeesTheStrokeEndedThereUntilItMovesOn) {
     }
 
     // Rested again, then released there: the end shown is the stroke's.
-    here = Sample(180.0f, 150.0f, 600.0f);
+    CTabletPoint here = Sample(180.0f, 150.0f, 600.0f);
     ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
     ASSERT_EQ(Move(180.0f, 150.0f, 600.0f), eNoError);
     ASSERT_EQ(Move(180.0f, 150.0f, 600.0f), eNoError);

@@ -185,13 +185,9 @@ template <class T> void Compare(int32_t id) {
 }
 
 TEST(ProvisionalEnd, TakenBackOrKeptTheStrokeIsPaintedAsWithout) {
-    Compare<CChalk>(eToolChalk);
-    Compare<CCrayon>(eToolCrayon);
-    Compare<CEraser>(eToolEraser);
-    Compare<COilPaint>(eToolOilPaint);
-    Compare<CPaletteKnife>(eToolPaletteKnife);
-    Compare<CPens>(eToolPens);
-    Compare<CPencils>(eToolPencils);
+    stroketest::ForEachStrokeTool([](auto tool, int32_t id) {
+        Compare<typename decltype(tool)::type>(id);
+    });
 }
 
 // Without room to keep what an end covers, the rest shows no end or the

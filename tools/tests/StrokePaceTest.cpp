@@ -75,13 +75,9 @@ template <class T> void Compare(int32_t id) {
 }
 
 TEST(StrokePace, PaintingAheadLaysThePaintOfOnePointAMove) {
-    Compare<CChalk>(eToolChalk);
-    Compare<CCrayon>(eToolCrayon);
-    Compare<CEraser>(eToolEraser);
-    Compare<COilPaint>(eToolOilPaint);
-    Compare<CPaletteKnife>(eToolPaletteKnife);
-    Compare<CPens>(eToolPens);
-    Compare<CPencils>(eToolPencils);
+    stroketest::ForEachStrokeTool([](auto tool, int32_t id) {
+        Compare<typename decltype(tool)::type>(id);
+    });
 }
 
 // Held to the pace, the figure-eight at 2 px a sample leaves the release

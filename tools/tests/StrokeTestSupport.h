@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/Error.h"
@@ -14,6 +15,13 @@
 #include "paint/strokes/PaintTool.h"
 #include "testsupport/paint/StrokeCanvas.h"
 #include "testsupport/paint/StrokeRecipes.h"
+#include "tools/dry/Chalk.h"
+#include "tools/dry/Crayon.h"
+#include "tools/dry/Eraser.h"
+#include "tools/ribbon/Pencils.h"
+#include "tools/ribbon/Pens.h"
+#include "tools/wet/OilPaint.h"
+#include "tools/wet/PaletteKnife.h"
 
 namespace stroketest {
 
@@ -48,6 +56,18 @@ inline void StripeForComparison(CStrokeCanvas& canvas) {
     EXPECT_TRUE(canvas.IsReady());
     canvas.PaintStripes(17, {0xFFE01010u, 0x8040C040u, 0u}, 30);
     canvas.SetColour(0xFF1030E0u);
+}
+
+// Calls f(std::type_identity<T>{}, id) for each tool class that paints
+// through the stroke engine, with its id.
+template <class F> void ForEachStrokeTool(F&& f) {
+    f(std::type_identity<CChalk>{}, eToolChalk);
+    f(std::type_identity<CCrayon>{}, eToolCrayon);
+    f(std::type_identity<CEraser>{}, eToolEraser);
+    f(std::type_identity<COilPaint>{}, eToolOilPaint);
+    f(std::type_identity<CPaletteKnife>{}, eToolPaletteKnife);
+    f(std::type_identity<CPens>{}, eToolPens);
+    f(std::type_identity<CPencils>{}, eToolPencils);
 }
 
 // The tool set up and typed as the backbone makes it, at the linear size.
