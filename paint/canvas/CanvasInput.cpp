@@ -19,13 +19,18 @@
 #include "paint/canvas/Canvas.h"
 #include "paint/canvas/detail/CanvasInputSupport.h"
 #include "paint/strokes/PaintTool.h"
+#include "paint/strokes/PenPauses.h"
 #include "widgets/Backdrop.h"
 #include "widgets/Widget.h"
 
 namespace {
 
-// A pen that has not moved for a display refresh (60 Hz) has stopped.
+// A pen that has not moved for a display refresh (60 Hz) has stopped; so
+// has one that has stayed put well past its pauses between moves, though
+// never sooner than this (a pen reporting at 1 kHz stops within a few
+// milliseconds).
 constexpr uint64_t kPenRestMicroseconds = 16667;
+constexpr uint64_t kShortestPenRest = 2000;
 
 int32_t ButtonHeld(CTabletSource* tablet, CAppServices* app) {
     if (tablet) {
@@ -218,11 +223,11 @@ error CCanvas::StrokeMove(const SStrokeInput& in, CTabletPoint& sample) {
 }
 
 error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample, bool& rested) {
-    // Where the pen was last seen to move, and when; a pen that stays put
-    // for a display refresh has stopped, and the tool hears of it once, after
-    // the move that found it there. The first look is a move.
+    // Where the pen was last seen to move, and its pauses between moves; a
+    // pen that stays put past them has stopped, and the tool hears of it
+    // once, after the move that found it there. The first look is a move.
     float lastX = std::numeric_limits<float>::quiet_NaN(), lastY = lastX;
-    uint64_t moved = gCClock::Microseconds();
+    CPenPauses pauses;
     rested = false;
     do {
         if (ReadStrokeSample(in, sample, 0)) {
@@ -231,11 +236,16 @@ error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample, bool&
         const uint64_t now = gCClock::Microseconds();
         bool rest = false;
         if (sample.x != lastX || sample.y != lastY) {
+            // The press to the first look is no pause between moves.
+            if (std::isnan(lastX)) {
+                pauses.Start(now);
+            } else {
+                pauses.Moved(now);
+            }
             lastX = sample.x;
             lastY = sample.y;
-            moved = now;
             rested = false;
-        } else if (!rested && now - moved >= kPenRestMicroseconds) {
+        } else if (!rested && pauses.Stopped(now, kShortestPenRest, kPenRestMicroseconds)) {
             rest = rested = true;
         }
         if (const error e = StrokeMove(in, sample); e != eNoError) {

@@ -15,6 +15,7 @@
 #include "imaging/Pixel.h"
 #include "paint/Pressure.h"
 #include "paint/strokes/KeptPixels.h"
+#include "paint/strokes/PenPauses.h"
 #include "paint/strokes/StrokeMemo.h"
 
 class CCanvas;
@@ -81,11 +82,11 @@ public:
     // as if the pen had ended there, and what settles is painted and shown.
     // A stroke with nothing waiting, or already rested, is left as it is.
     // Once the paint has caught up with a resting pen, and the pen has
-    // stayed put twice as long as its last pause between moves (100 ms at
-    // most), a tool with provisional ends shows the stroke ended there, as
-    // its release would end it; a move away takes that end back (the pixels
-    // and the tool's state as they were), and a release where the pen rests
-    // keeps it.
+    // stayed put half as long again as the longest of its last four pauses
+    // between moves (100 ms at most), a tool with provisional ends shows the
+    // stroke ended there, as its release would end it; a move away takes
+    // that end back (the pixels and the tool's state as they were), and a
+    // release where the pen rests keeps it.
     virtual error ToolRest(CWidget* widget, CCanvas* canvas, CTabletPoint& sample);
     // The first-pixel addresses of the layers (L0's size too); eOutOfMemory when a
     // layer with pixels cannot be locked.
@@ -269,10 +270,9 @@ private:
     int32_t m_fDabEndDue = 0;
     int32_t m_fRested = 0; // the last raw point came from a rest
     int32_t m_fPenResting = 0; // the stroke loop found the pen still since
-    // When the last move that took a sample came, and how long after the
-    // one before it: on the toolkit's clock, microseconds.
-    uint64_t m_nLastMoveTime = 0;
-    uint64_t m_nMoveGap = 0;
+    // The pauses between the moves that took a sample, on the toolkit's
+    // clock.
+    CPenPauses m_MovePauses;
     // A provisional end is shown, laid to (m_ProvisionalEnd) over what
     // m_KeptPixels and m_ProvisionalMemo hold.
     int32_t m_fProvisional = 0;

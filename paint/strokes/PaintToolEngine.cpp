@@ -39,9 +39,9 @@ constexpr int32_t kMostWaiting = 1;
 // whether or not the pen has moved, so a resting pen drains it. The rest of
 // the refresh is the relight's, the display's and the events'.
 constexpr uint64_t kPaintBudgetMicroseconds = 6000;
-// A resting pen's stroke is shown ended once the pen has stayed put twice
-// as long as its last pause between moves (a slow pen pauses between its
-// pixels), and never later than this.
+// A resting pen's stroke is shown ended once the pen has stopped by its
+// pauses between moves (a slow pen pauses between its pixels), and never
+// later than this.
 constexpr uint64_t kLongestEndWait = 100000;
 bool g_HoldToPace = false;
 // The farthest a raw segment's neighbour may lie, in lengths of the
@@ -110,8 +110,7 @@ error CPaintTool::ToolDown(CWidget*, CCanvas* canvas, CTabletPoint& sample) {
     m_nPaceCursor = 0;
     m_fRested = 0;
     m_fPenResting = 0;
-    m_nLastMoveTime = gCClock::Microseconds();
-    m_nMoveGap = 0;
+    m_MovePauses.Start(gCClock::Microseconds());
     // An end left shown by a stroke that broke off stays as it was painted.
     m_fProvisional = 0;
     m_KeptPixels.LetGo();
@@ -142,9 +141,7 @@ error CPaintTool::ToolMove(CWidget* widget, CCanvas* canvas, CTabletPoint& sampl
     }
     const int32_t n = TakeSample(sample, false);
     if (n != 0) {
-        const uint64_t now = gCClock::Microseconds();
-        m_nMoveGap = now - m_nLastMoveTime;
-        m_nLastMoveTime = now;
+        m_MovePauses.Moved(gCClock::Microseconds());
     }
     if (const error e = PaintSettled(widget, canvas, n); e != eNoError) {
         return e;
@@ -373,8 +370,7 @@ bool CPaintTool::ProvisionalEndDue() const {
         m_nRenderCursor == 0 || m_nDirectionCursor - m_nRenderCursor > kMostWaiting) {
         return false;
     }
-    const uint64_t still = gCClock::Microseconds() - m_nLastMoveTime;
-    return still >= std::min(kLongestEndWait, 2 * m_nMoveGap);
+    return m_MovePauses.Stopped(gCClock::Microseconds(), 0, kLongestEndWait);
 }
 
 error CPaintTool::PaintNextPoint(CCanvas* canvas, int32_t draining) {

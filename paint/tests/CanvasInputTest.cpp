@@ -292,32 +292,56 @@ TEST_F(CanvasInput, AReleaseThatCameWithTheLastMovesEndsTheStrokeWhereTheButtonW
     app.m_fReleaseApart = 0;
 }
 
-// A pen that stays put for a display refresh has stopped: the tool hears of
-// it once, right after the move that found it there; a shorter pause is no
-// stop, and moving on and stopping again is another.
-TEST_F(CanvasInput, APenThatStaysPutForARefreshRestsOnce) {
+// A pen has stopped once it stays put half as long again as the longest of
+// its last four pauses between moves, never sooner than 2 ms and never
+// later than a display refresh: the tool hears of it once, right after the
+// look that found it there, and a shorter pause is no stop.
+TEST_F(CanvasInput, APenStopsOnceItStaysPutPastItsPauses) {
     CFakeClock clock;
-    m_OnPump = [&](int32_t) { clock.AdvanceMilliseconds(5); }; // a look every 5 ms
-    CSampleTool tool(eToolAirbrush, &log);
-    Select(&tool);
-    std::vector<SStep> path = {Mouse(10, 10), Mouse(20, 10)};
-    path.insert(path.end(), 6, Mouse(20, 10)); // still for 30 ms
-    path.push_back(Mouse(30, 10));
-    path.insert(path.end(), 3, Mouse(30, 10)); // 15 ms: no stop
-    path.push_back(Mouse(40, 10));
-    path.insert(path.end(), 6, Mouse(40, 10));
-    ASSERT_EQ(Stroke(path), eNoError);
-    const auto rests = tool.Seen('R');
-    ASSERT_EQ(rests.size(), 2u);
-    EXPECT_EQ(rests[0].x, 20.0f);
-    EXPECT_EQ(rests[1].x, 40.0f);
-    // Each right after the fifth look at the same place, 20 ms after the
-    // first.
-    std::string calls;
-    for (const auto& seen : tool.m_aSeen) {
-        calls += seen.call;
+    m_OnPump = [&](int32_t) { clock.AdvanceMilliseconds(1); }; // a look every ms
+    struct Case {
+        const char* name;
+        std::vector<int32_t> pauses; // ms between the moves after the first look
+        int32_t stillLooks;          // from the last move to its stop
+        size_t stops;                // in the whole stroke
+    };
+    const Case cases[] = {
+        {"held at the press", {}, 17, 1},
+        {"1 kHz", {1, 1, 1, 1, 1, 1}, 2, 1},
+        {"125 Hz", {8, 8, 8, 8, 8}, 12, 1},
+        {"a long pause among the last four", {8, 2, 2, 2}, 12, 1},
+        {"a long pause gone by", {8, 2, 2, 2, 2}, 3, 1},
+        {"a 10 ms pause after 2 ms ones is a stop", {2, 2, 2, 2, 10, 2, 2, 2, 2}, 3, 2},
+        {"slow: stops between its pixels after a refresh", {30, 30, 30}, 17, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        CSampleTool tool(eToolAirbrush, &log);
+        Select(&tool);
+        float x = 10.0f;
+        std::vector<SStep> path = {Mouse(x, 10)};
+        for (const int32_t pause : c.pauses) {
+            path.insert(path.end(), size_t(pause - 1), Mouse(x, 10));
+            x += 1.0f;
+            path.push_back(Mouse(x, 10));
+        }
+        path.insert(path.end(), 40, Mouse(x, 10));
+        ASSERT_EQ(Stroke(path), eNoError);
+        // Each stop comes right after a look (a move): which look.
+        std::vector<int32_t> stopLooks;
+        int32_t look = -1;
+        for (const auto& seen : tool.m_aSeen) {
+            look += seen.call == 'M' ? 1 : 0;
+            if (seen.call == 'R') {
+                stopLooks.push_back(look);
+            }
+        }
+        ASSERT_EQ(stopLooks.size(), c.stops);
+        const int32_t lastMove = int32_t(path.size()) - 41;
+        EXPECT_EQ(stopLooks.back(), lastMove + c.stillLooks);
+        EXPECT_EQ(tool.Seen('R').back().x, x);
     }
-    EXPECT_EQ(calls, "DMMMMMMR" "MMMMMMMMMMMR" "MMU");
     m_OnPump = nullptr;
 }
 

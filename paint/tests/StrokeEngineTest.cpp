@@ -709,7 +709,7 @@ TEST_F(StrokeEngine, ALongStretchAmongShortOnesNeverTurnsTheStrokeBack) {
 }
 
 // A tool with provisional ends: once the paint has caught up with a resting
-// pen and the pen has stayed put twice its last pause between moves, a move
+// pen and the pen has stayed put past its pauses between moves, a move
 // that finds it still paints the stroke's end there and shows it at once;
 // further still moves paint nothing. A move away takes the end back (the
 // points and cursors as they were) and the stroke goes on; a release where
@@ -747,10 +747,17 @@ TEST_F(StrokeEngine, ARestingPenSeesTheStrokeEndedThereUntilItMovesOn) {
     }
 
     // Rested again, then released there: the end shown is the stroke's.
+    // The 0.8 ms the pen stood still at the first end is among its last four
+    // pauses, so this end waits for 1.2 ms.
     CTabletPoint here = Sample(180.0f, 150.0f, 600.0f);
     ASSERT_EQ(tool->ToolRest(nullptr, &canvas, here), eNoError);
-    ASSERT_EQ(Move(180.0f, 150.0f, 600.0f), eNoError);
-    ASSERT_EQ(Move(180.0f, 150.0f, 600.0f), eNoError);
+    const int32_t rested = tool->StrokePoints().GetSize();
+    int32_t still = 0;
+    while (tool->StrokePoints().GetSize() == rested && still < 20) {
+        ASSERT_EQ(Move(180.0f, 150.0f, 600.0f), eNoError);
+        ++still;
+    }
+    EXPECT_EQ(still, 12);
     const int32_t ended = tool->Count(Kind::eRenderDab);
     const int32_t endPoints = tool->StrokePoints().GetSize();
     ASSERT_EQ(tool->RenderCursor(), endPoints - 1);
@@ -762,8 +769,9 @@ TEST_F(StrokeEngine, ARestingPenSeesTheStrokeEndedThereUntilItMovesOn) {
 
 // A slow mouse moves a pixel every 40 ms, so the stroke loop finds it still
 // for a refresh between moves. Its stroke is not ended and taken back at
-// every pixel (the tip would flicker): an end waits for twice the pen's
-// last pause between moves, and then shows.
+// every pixel (the tip would flicker): an end waits for half as long again
+// as the longest of the pen's last four pauses between moves, and then
+// shows.
 TEST_F(StrokeEngine, ASlowPenIsNotEndedBetweenItsMoves) {
     UseToolWithEnds();
     moveMicroseconds = 2000;
@@ -791,7 +799,7 @@ TEST_F(StrokeEngine, ASlowPenIsNotEndedBetweenItsMoves) {
         }
     }
     EXPECT_EQ(ended, 0);
-    // Held still past twice the last pause: the end shows.
+    // Held still past half as long again as its pauses: the end shows.
     const int32_t points = tool->StrokePoints().GetSize();
     for (int32_t look = 0; look < 30; ++look) {
         ASSERT_EQ(Move(x, 150.0f, 600.0f), eNoError);
