@@ -15,7 +15,9 @@
 #include "paint/strokes/PaintTool.h"
 #include "paint/strokes/SharpTurn.h"
 #include "paint/strokes/detail/DirtyRect.h"
+#include "paint/strokes/detail/FarNeighbour.h"
 
+using strokedetail::DropFarNeighbours;
 using strokedetail::Grow;
 using strokedetail::IsBlank;
 
@@ -44,9 +46,6 @@ constexpr uint64_t kPaintBudgetMicroseconds = 6000;
 // later than this.
 constexpr uint64_t kLongestEndWait = 100000;
 bool g_HoldToPace = false;
-// The farthest a raw segment's neighbour may lie, in lengths of the
-// segment, and still shape its curve.
-constexpr float kFarthestNeighbour = 5.0f;
 // The direction of a click that has none of its own: down and to the right.
 constexpr float kDiagonal = 0.70710677f;
 // The largest magnitude a rounded pressure or distance keeps: sums of two
@@ -458,12 +457,7 @@ void CPaintTool::Spline(float d) {
     // is long (a busy moment's long stretch beside short ones): its pull
     // would bend the curve back on itself, and paint laid twice where it
     // turns. Within five times the curve along a line never turns back.
-    if (Distance(p0.x, p0.y, p1.x, p1.y) > kFarthestNeighbour * d) {
-        p0 = p1;
-    }
-    if (Distance(p2.x, p2.y, p3.x, p3.y) > kFarthestNeighbour * d) {
-        p3 = p2;
-    }
+    DropFarNeighbours(p0, p1, p2, p3, d);
 
     // A step too small to move t (a piece of unbounded length) ends the
     // walk instead of running it forever.
