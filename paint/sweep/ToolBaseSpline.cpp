@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "paint/strokes/detail/FarNeighbour.h"
 #include "paint/sweep/ToolBase.h"
 
 namespace {
@@ -32,8 +33,13 @@ void CToolBase::Spline(float segmentLength) {
     const float pixelSize = ToolPixelSize();
     const CPointInterp P1 = m_aRawPoints[a];
     const CPointInterp P2 = m_aRawPoints[a + 1];
-    const CPointInterp P0 = a == 0 ? P1 : m_aRawPoints[a - 1];
-    const CPointInterp P3 = a == count - 2 ? P2 : m_aRawPoints[a + 2];
+    CPointInterp P0 = a == 0 ? P1 : m_aRawPoints[a - 1];
+    CPointInterp P3 = a == count - 2 ? P2 : m_aRawPoints[a + 2];
+    // A sample far off beside a short segment (the pen read rarely for a
+    // moment) would swing the curve past the segment's end and back, in x,
+    // y and pressure alike: it drops out, the segment's own end standing in
+    // for it, in the spacing too.
+    strokedetail::DropFarNeighbours(P0, P1, P2, P3, segmentLength);
     float least = P0.pressure;
     for (const float p : {P1.pressure, P2.pressure, P3.pressure}) {
         least = p < least ? p : least;

@@ -405,6 +405,34 @@ TEST_F(SweepEngine, TheTailIsReLaidStraightWithPressureRunningToTheRelease) {
     EXPECT_FLOAT_EQ(engine.StrokePoints()[n].pressure, 900.0f);
 }
 
+// A busy program reads the pointer rarely: a long stretch comes between
+// short ones, the pressure changing with it. Along a straight drag the
+// stroke points never step back (a step back sweeps paint twice over the
+// quads it crosses), and no point's pressure leaves the samples' range.
+TEST_F(SweepEngine, ALongStretchAmongShortOnesNeverTurnsTheStrokeBack) {
+    const struct {
+        float from, to, step, pressure;
+    } runs[] = {{248.0f, 344.0f, 12.0f, 512.0f},
+                {536.0f, 584.0f, 12.0f, 900.0f},
+                {800.0f, 812.0f, 6.0f, 600.0f}};
+    ASSERT_EQ(Down(236.0f, 150.0f, 512.0f), eNoError);
+    for (const auto& run : runs) {
+        for (float x = run.from; x <= run.to; x += run.step) {
+            ASSERT_EQ(Move(x, 150.0f, run.pressure), eNoError);
+        }
+    }
+    ASSERT_EQ(Up(812.0f, 150.0f, 600.0f), eNoError);
+    const gCArray<Point>& points = engine.StrokePoints();
+    ASSERT_GT(points.GetSize(), 100);
+    for (int32_t k = 0; k < points.GetSize(); ++k) {
+        if (k > 0) {
+            EXPECT_GE(points[k].x, points[k - 1].x) << k;
+        }
+        EXPECT_GE(points[k].pressure, 512.0f) << k;
+        EXPECT_LE(points[k].pressure, 900.0f) << k;
+    }
+}
+
 // --- The data channel.
 
 TEST_F(SweepEngine, SizeStepsAndDataIds) {
