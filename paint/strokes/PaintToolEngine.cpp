@@ -16,6 +16,7 @@
 #include "paint/strokes/SharpTurn.h"
 #include "paint/strokes/detail/DirtyRect.h"
 #include "paint/strokes/detail/FarNeighbour.h"
+#include "paint/strokes/detail/PieceWalk.h"
 
 using strokedetail::DropFarNeighbours;
 using strokedetail::Grow;
@@ -459,11 +460,7 @@ void CPaintTool::Spline(float d) {
     // turns. Within five times the curve along a line never turns back.
     DropFarNeighbours(p0, p1, p2, p3, d);
 
-    // A step too small to move t (a piece of unbounded length) ends the
-    // walk instead of running it forever.
-    const float step = m_rPointSpacing / d;
-    float t = 0.0f;
-    for (;;) {
+    strokedetail::WalkPiece(m_rPointSpacing / d, [&](float t) {
         pointStruct pt;
         pt.x = DoSpline(p0.x, p1.x, p2.x, p3.x, t);
         pt.y = DoSpline(p0.y, p1.y, p2.y, p3.y, t);
@@ -471,12 +468,7 @@ void CPaintTool::Spline(float d) {
             RoundToInt32(float(p1.pressure) + (float(p2.pressure) - float(p1.pressure)) * t,
                          -kIntLimit, kIntLimit);
         AddStrokePt(pt, 0);
-        const float next = t + step;
-        if (!(next > t) || !(next < 1.0f)) {
-            break;
-        }
-        t = next;
-    }
+    });
 
     if (count < 5) {
         ++m_nRawCursor;

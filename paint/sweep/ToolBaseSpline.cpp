@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "paint/strokes/detail/FarNeighbour.h"
+#include "paint/strokes/detail/PieceWalk.h"
 #include "paint/sweep/ToolBase.h"
 
 namespace {
@@ -48,20 +49,15 @@ void CToolBase::Spline(float segmentLength) {
     if (spacing == 0.0f) {
         spacing = DabSpace(0.5f, pixelSize);
     }
+    // A segment without length gives its sample at 0 alone.
     const float step = (spacing > 1.0f ? spacing : 1.0f) / segmentLength;
-    // A segment without length (or a step that cannot advance) gives its
-    // sample at 0 alone.
-    const bool once = !(step > 0.0f) || !std::isfinite(step);
-    for (float t = 0.0f; t < 1.0f; t += step) {
+    strokedetail::WalkPiece(step, [&](float t) {
         CPointInterp p;
         p.x = CatmullRom(P0.x, P1.x, P2.x, P3.x, t);
         p.y = CatmullRom(P0.y, P1.y, P2.y, P3.y, t);
         p.pressure = CatmullRom(P0.pressure, P1.pressure, P2.pressure, P3.pressure, t);
         AddStrokePt(spacing, p, 0);
-        if (once) {
-            break;
-        }
-    }
+    });
     if (count <= 4) {
         ++m_nSplineAnchor;
     } else {

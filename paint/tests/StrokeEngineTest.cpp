@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "paint/project/ProjectInfo.h"
 #include "paint/relight/Renderer.h"
 #include "paint/strokes/SharpTurn.h"
+#include "paint/strokes/detail/PieceWalk.h"
 #include "testsupport/foundation/FailingMemory.h"
 #include "testsupport/foundation/FakeAppServices.h"
 #include "testsupport/foundation/FakeClock.h"
@@ -250,6 +253,35 @@ TEST(StrokeEngineGeometry, TheCurvePassesThroughItsInnerPoints) {
     EXPECT_FLOAT_EQ(CPaintTool::DoSpline(0.0f, 1.0f, 3.0f, 6.0f, 1.0f), 3.0f);
     // 0.5 (2 + 3/2 + (0 - 5 + 12 - 6)/4 + (0 + 3 - 9 + 6)/8)
     EXPECT_FLOAT_EQ(CPaintTool::DoSpline(0.0f, 1.0f, 3.0f, 6.0f, 0.5f), 1.875f);
+}
+
+// Both engines walk a curved piece from t = 0 by their step while t stays
+// below 1. A piece of unbounded length has a step that stops moving t once t
+// has grown: the walk ends there (in the second engine it ran forever).
+TEST(StrokeEngineGeometry, APiecesWalkStepsBelowOneAndEndsWhereItsStepNoLongerMovesOn) {
+    const auto walk = [](float step) {
+        std::vector<float> ts;
+        strokedetail::WalkPiece(step, [&](float t) { ts.push_back(t); });
+        return ts;
+    };
+    EXPECT_EQ(walk(0.25f), (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f}));
+    EXPECT_EQ(walk(0.6f), (std::vector<float>{0.0f, 0.6f}));
+    for (const float once : {0.0f, -0.5f, 1.0f, 2.0f, std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_EQ(walk(once), (std::vector<float>{0.0f})) << once;
+    }
+    // 2e-9 (a 1e9 px piece at a 2 px spacing) moves t until t reaches 1/16,
+    // where half a float step is wider: some 24 million steps, then the end.
+    const float tiny = 2e-9f;
+    int64_t steps = 0;
+    float last = 0.0f;
+    strokedetail::WalkPiece(tiny, [&](float t) {
+        ++steps;
+        last = t;
+    });
+    EXPECT_EQ(last, 0.0625f);
+    EXPECT_EQ(last + tiny, last);
+    EXPECT_GT(steps, 20000000);
 }
 
 TEST_F(StrokeEngine, SpacingFollowsTheLinearSizeAndTheTool) {
