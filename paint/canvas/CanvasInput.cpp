@@ -257,6 +257,12 @@ error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample, bool&
             }
         }
         if (in.app) {
+            // A stroke shown ended at a resting pen waits for the pen to
+            // move or lift: the loop sleeps until input comes rather than
+            // keep a processor busy looking.
+            if (in.tool->ShowsProvisionalEnd()) {
+                in.app->WaitForInput();
+            }
             (void)in.app->PumpMessage(); // answers 0
         }
     } while (ButtonHeld(in.tablet, in.app));

@@ -15,6 +15,7 @@
 #include "imaging/ImNav.h"
 #include "paint/tests/CanvasInputFixture.h"
 #include "testsupport/foundation/FakeClock.h"
+#include "testsupport/paint/RecordingTool.h"
 
 namespace {
 
@@ -342,6 +343,46 @@ TEST_F(CanvasInput, APenStopsOnceItStaysPutPastItsPauses) {
         EXPECT_EQ(stopLooks.back(), lastMove + c.stillLooks);
         EXPECT_EQ(tool.Seen('R').back().x, x);
     }
+    m_OnPump = nullptr;
+}
+
+// A stroke shown ended at a resting pen has nothing to paint until the pen
+// moves or lifts: the loop waits for input there instead of spinning, and
+// nowhere else; moved on, it looks at once again.
+TEST_F(CanvasInput, WhileTheStrokeShowsItsEndTheLoopWaitsForInput) {
+    CFakeClock clock;
+    SStrokeTraits traits;
+    traits.provisionalEnd = true;
+    CRecordingTool tool(eToolAirbrush, traits);
+    Select(&tool);
+    // Each look ends in a pump, after a wait or not.
+    int32_t waits = 0, waitsWithoutEnd = 0, pumpsWithEndUnwaited = 0;
+    bool waited = false;
+    m_OnPump = [&](int32_t) {
+        clock.AdvanceMilliseconds(1);
+        if (app.m_nInputWaits > waits) {
+            waits = app.m_nInputWaits;
+            waitsWithoutEnd += tool.ShowsProvisionalEnd() ? 0 : 1;
+            waited = true;
+            return;
+        }
+        pumpsWithEndUnwaited += tool.ShowsProvisionalEnd() && !waited ? 1 : 0;
+        waited = false;
+    };
+    std::vector<SStep> path;
+    for (int32_t x = 10; x <= 200; x += 10) {
+        path.push_back(Mouse(float(x), 50));
+    }
+    path.insert(path.end(), 60, Mouse(200, 50)); // held: the end shows
+    path.push_back(Mouse(230, 50));               // moved on
+    path.insert(path.end(), 3, Mouse(230, 50));
+    const int32_t dabsBefore = tool.Count(CRecordingTool::eRenderDab);
+    ASSERT_EQ(Stroke(path), eNoError);
+    EXPECT_GT(tool.Count(CRecordingTool::eRenderDab), dabsBefore);
+    EXPECT_GT(waits, 10) << "the end shown while held";
+    EXPECT_EQ(waitsWithoutEnd, 0);
+    EXPECT_EQ(pumpsWithEndUnwaited, 0);
+    EXPECT_FALSE(tool.ShowsProvisionalEnd());
     m_OnPump = nullptr;
 }
 
