@@ -18,6 +18,8 @@
 //     point shown then, and that in stroke point spacings;
 //   release_ms: from the look that finds the button up to the finished
 //     stroke on screen;
+//   points: the stroke points the stroke laid (a busy loop that reads the
+//     pen rarely cuts the fast hand's corners, and lays fewer);
 //   frame_per_refresh: frame_p99 over a display refresh (16.667 ms), and
 //     x memcpy: frame_p99 over a memcpy of the window's bytes timed in the
 //     same run.
@@ -400,6 +402,7 @@ void BM_StrokeLatency(benchmark::State& state) {
     state.counters["rest_px"] = restPx;
     state.counters["rest_spacings"] = restSpacings;
     state.counters["release_ms"] = releaseMs;
+    state.counters["points"] = double(tool->StrokePoints().GetSize());
     state.counters["frame_per_refresh"] = p99 / kRefreshMs;
     state.counters["x memcpy"] = memcpyMs > 0.0 ? p99 / memcpyMs : 0.0;
 }
