@@ -21,6 +21,7 @@
 using strokedetail::DropFarNeighbours;
 using strokedetail::Grow;
 using strokedetail::IsBlank;
+using strokedetail::WalkPiece;
 
 namespace {
 
@@ -460,7 +461,7 @@ void CPaintTool::Spline(float d) {
     // turns. Within five times the curve along a line never turns back.
     DropFarNeighbours(p0, p1, p2, p3, d);
 
-    strokedetail::WalkPiece(m_rPointSpacing / d, [&](float t) {
+    WalkPiece(m_rPointSpacing / d, [&](float t) {
         pointStruct pt;
         pt.x = DoSpline(p0.x, p1.x, p2.x, p3.x, t);
         pt.y = DoSpline(p0.y, p1.y, p2.y, p3.y, t);
