@@ -257,10 +257,11 @@ error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample, bool&
             }
         }
         if (in.app) {
-            // A stroke shown ended at a resting pen waits for the pen to
-            // move or lift: the loop sleeps until input comes rather than
-            // keep a processor busy looking.
-            if (in.tool->ShowsProvisionalEnd()) {
+            // A stroke with nothing to paint until the pen moves or lifts
+            // (its end shown at a resting pen, a press held still) waits
+            // for it: the loop sleeps until input comes rather than keep a
+            // processor busy looking.
+            if (in.tool->StrokeIdle()) {
                 in.app->WaitForInput();
             }
             (void)in.app->PumpMessage(); // answers 0

@@ -124,9 +124,10 @@ public:
     virtual void SetNoisePos(uint32_t) {}
 
     const SStrokeTraits& StrokeTraits() const { return m_StrokeTraits; }
-    // Whether the stroke stands shown ended at a resting pen: nothing more
-    // is painted until the pen moves or lifts.
-    bool ShowsProvisionalEnd() const { return m_fProvisional != 0; }
+    // Whether the stroke has nothing to paint or show until the pen moves
+    // or lifts: it stands shown ended at a resting pen, or the pen rests on
+    // a stroke too short to paint before its release.
+    bool StrokeIdle() const;
     // The stroke's start and end as the stroke path runs them: a tool with
     // a stroke pressure cap gets it raised and its alternating dab started
     // afresh (BeginStroke), and the cap lowered back to 1 (EndStroke); the

@@ -48,6 +48,9 @@ constexpr uint64_t kPaintBudgetMicroseconds = 6000;
 // later than this.
 constexpr uint64_t kLongestEndWait = 100000;
 bool g_HoldToPace = false;
+// A stroke's moves paint once it has this many stroke points; before, it
+// is painted at its release.
+constexpr int32_t kLeastLinePoints = 6;
 // The direction of a click that has none of its own: down and to the right.
 constexpr float kDiagonal = 0.70710677f;
 // The largest magnitude a rounded pressure or distance keeps: sums of two
@@ -205,7 +208,7 @@ int32_t CPaintTool::PixelsMoved(const CTabletPoint& sample) const {
 }
 
 error CPaintTool::PaintSettled(CWidget* widget, CCanvas* canvas, int32_t n) {
-    if (m_aStrokePoints.GetSize() < 6) {
+    if (m_aStrokePoints.GetSize() < kLeastLinePoints) {
         return eNoError;
     }
     const uint64_t start = gCClock::Microseconds();
@@ -362,6 +365,11 @@ error CPaintTool::PaintEnd(CWidget* widget, CCanvas* canvas, float x, float y, i
         }
     }
     return eNoError;
+}
+
+bool CPaintTool::StrokeIdle() const {
+    return m_fProvisional != 0 ||
+           (m_fPenResting != 0 && m_aStrokePoints.GetSize() < kLeastLinePoints);
 }
 
 bool CPaintTool::ProvisionalEndDue() const {

@@ -346,44 +346,55 @@ TEST_F(CanvasInput, APenStopsOnceItStaysPutPastItsPauses) {
     m_OnPump = nullptr;
 }
 
-// A stroke shown ended at a resting pen has nothing to paint until the pen
-// moves or lifts: the loop waits for input there instead of spinning, and
-// nowhere else; moved on, it looks at once again.
-TEST_F(CanvasInput, WhileTheStrokeShowsItsEndTheLoopWaitsForInput) {
-    CFakeClock clock;
-    SStrokeTraits traits;
-    traits.provisionalEnd = true;
-    CRecordingTool tool(eToolAirbrush, traits);
-    Select(&tool);
-    // Each look ends in a pump, after a wait or not.
-    int32_t waits = 0, waitsWithoutEnd = 0, pumpsWithEndUnwaited = 0;
-    bool waited = false;
-    m_OnPump = [&](int32_t) {
-        clock.AdvanceMilliseconds(1);
-        if (app.m_nInputWaits > waits) {
-            waits = app.m_nInputWaits;
-            waitsWithoutEnd += tool.ShowsProvisionalEnd() ? 0 : 1;
-            waited = true;
-            return;
-        }
-        pumpsWithEndUnwaited += tool.ShowsProvisionalEnd() && !waited ? 1 : 0;
-        waited = false;
-    };
-    std::vector<SStep> path;
+// A stroke with nothing to paint until the pen moves or lifts (its end
+// shown at a resting pen, a press held still) has the loop wait for input
+// instead of spinning, and nowhere else; moved on, it looks at once again,
+// and the release paints as ever.
+TEST_F(CanvasInput, WhileTheStrokeHasNothingToPaintTheLoopWaitsForInput) {
+    std::vector<SStep> drag;
     for (int32_t x = 10; x <= 200; x += 10) {
-        path.push_back(Mouse(float(x), 50));
+        drag.push_back(Mouse(float(x), 50));
     }
-    path.insert(path.end(), 60, Mouse(200, 50)); // held: the end shows
-    path.push_back(Mouse(230, 50));               // moved on
-    path.insert(path.end(), 3, Mouse(230, 50));
-    const int32_t dabsBefore = tool.Count(CRecordingTool::eRenderDab);
-    ASSERT_EQ(Stroke(path), eNoError);
-    EXPECT_GT(tool.Count(CRecordingTool::eRenderDab), dabsBefore);
-    EXPECT_GT(waits, 10) << "the end shown while held";
-    EXPECT_EQ(waitsWithoutEnd, 0);
-    EXPECT_EQ(pumpsWithEndUnwaited, 0);
-    EXPECT_FALSE(tool.ShowsProvisionalEnd());
-    m_OnPump = nullptr;
+    drag.insert(drag.end(), 60, Mouse(200, 50)); // held: the end shows
+    drag.push_back(Mouse(230, 50));               // moved on
+    drag.insert(drag.end(), 3, Mouse(230, 50));
+    const std::vector<SStep> press(61, Mouse(50, 50));
+    struct Case {
+        const char* name;
+        const std::vector<SStep>& path;
+        CRecordingTool::EKind painted; // what the stroke paints with
+    };
+    const Case cases[] = {{"the end shown at a resting pen", drag, CRecordingTool::eRenderDab},
+                          {"a press held still", press, CRecordingTool::eDab}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeClock clock;
+        SStrokeTraits traits;
+        traits.provisionalEnd = true;
+        CRecordingTool tool(eToolAirbrush, traits);
+        Select(&tool);
+        // Each look ends in a pump, after a wait or not.
+        const int32_t waitsBefore = app.m_nInputWaits;
+        int32_t waits = waitsBefore, busyWaits = 0, idlePumpsUnwaited = 0;
+        bool waited = false;
+        m_OnPump = [&](int32_t) {
+            clock.AdvanceMilliseconds(1);
+            if (app.m_nInputWaits > waits) {
+                waits = app.m_nInputWaits;
+                busyWaits += tool.StrokeIdle() ? 0 : 1;
+                waited = true;
+                return;
+            }
+            idlePumpsUnwaited += tool.StrokeIdle() && !waited ? 1 : 0;
+            waited = false;
+        };
+        ASSERT_EQ(Stroke(c.path), eNoError);
+        EXPECT_GT(tool.Count(c.painted), 0);
+        EXPECT_GT(waits - waitsBefore, 10) << "while held";
+        EXPECT_EQ(busyWaits, 0);
+        EXPECT_EQ(idlePumpsUnwaited, 0);
+        m_OnPump = nullptr;
+    }
 }
 
 TEST_F(CanvasInput, MessagesComeInOrderAroundOneUndoRecord) {
