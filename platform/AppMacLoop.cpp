@@ -13,6 +13,7 @@
 #include "platform/MacWindow.h"
 #include "platform/QuitSignals.h"
 #include "platform/detail/InputQueue.h"
+#include "platform/detail/X11ErrorGuard.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -93,6 +94,7 @@ int StartVideo(const std::string& program) {
         std::snprintf(s_DisplayLostLine, sizeof s_DisplayLostLine,
                       "%s: the display \"%s\" was lost\n", program.c_str(), display ? display : "");
         XSetIOErrorHandler(&DisplayLost);
+        X11ErrorGuard::Install();
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "FileIO/Spawn.h"
 #include "foundation/Utf8.h"
+#include "platform/detail/X11ErrorGuard.h"
 #include "testsupport/platform/TestApp.h"
 
 namespace {
@@ -30,6 +32,7 @@ protected:
         ASSERT_FALSE(gFindProgram("xclip").empty()) << "xclip is missing (scripts/install-deps.sh)";
         setenv("SDL_VIDEODRIVER", "x11", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        X11ErrorGuard::Install(); // as the application's start does
         ASSERT_EQ(app.InitServices(), eNoError);
         ASSERT_EQ(app.MakeWindow(new CRecordingBackdrop, -1, 0, gCRPoint(320.0f, 240.0f),
                                  gCRPoint(10.0f, 10.0f), "Clipboard", 1),
@@ -73,6 +76,31 @@ TEST_F(X11Clipboard, ASecondClientGetsWhatWasCopiedWhileTheApplicationIdles) {
         EXPECT_EQ(ReadByPeer(status), utf8);
         EXPECT_EQ(status, 0) << "xclip -o ended with " << status << " (124: no answer in 60 s)";
     }
+}
+
+// A program that asks for the clipboard and closes before the answer comes
+// (the answer is written to its window, gone by then) costs the application
+// nothing: it goes on, and answers the next program that asks. Xlib's own
+// handler would end the process at the answer; the other errors still go
+// to it.
+TEST_F(X11Clipboard, AnAskerThatClosedBeforeTheAnswerCostsNothing) {
+    gCString text;
+    ASSERT_EQ(gStringFromUtf8(text, "caf\u00e9"), eNoError);
+    ASSERT_EQ(app.OSCopy(text), eNoError);
+    app.PumpMessage(); // the claim on the clipboard reaches the server
+    Display* asker = XOpenDisplay(nullptr);
+    ASSERT_NE(asker, nullptr);
+    const Window window =
+        XCreateSimpleWindow(asker, DefaultRootWindow(asker), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(asker, XInternAtom(asker, "CLIPBOARD", False),
+                      XInternAtom(asker, "UTF8_STRING", False),
+                      XInternAtom(asker, "DAUBLIN_ASKED", False), window, CurrentTime);
+    XDestroyWindow(asker, window);
+    XCloseDisplay(asker); // sends the requests and goes
+    // The application meets the request first, then xclip's.
+    int status = -1;
+    EXPECT_EQ(ReadByPeer(status), "caf\u00e9");
+    EXPECT_EQ(status, 0) << "xclip -o ended with " << status << " (124: no answer in 60 s)";
 }
 
 } // namespace
