@@ -90,10 +90,11 @@ TEST_F(X11Clipboard, AnAskerThatClosedBeforeTheAnswerCostsNothing) {
     app.PumpMessage(); // the claim on the clipboard reaches the server
     Display* asker = XOpenDisplay(nullptr);
     ASSERT_NE(asker, nullptr);
+    const Atom clipboard = XInternAtom(asker, "CLIPBOARD", False);
+    ASSERT_NE(XGetSelectionOwner(asker, clipboard), Window(None)) << "the asker would ask nobody";
     const Window window =
         XCreateSimpleWindow(asker, DefaultRootWindow(asker), 0, 0, 1, 1, 0, 0, 0);
-    XConvertSelection(asker, XInternAtom(asker, "CLIPBOARD", False),
-                      XInternAtom(asker, "UTF8_STRING", False),
+    XConvertSelection(asker, clipboard, XInternAtom(asker, "UTF8_STRING", False),
                       XInternAtom(asker, "DAUBLIN_ASKED", False), window, CurrentTime);
     XDestroyWindow(asker, window);
     XCloseDisplay(asker); // sends the requests and goes
