@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "paint/strokes/detail/DirtyRect.h"
+
 namespace {
 
 // Room for four tiles more at each growth: a stroke's end reaches a few.
@@ -55,8 +57,7 @@ void CKeptPixels::Keep(const gCRect& rect) {
     if (left > right || top > bottom) {
         return;
     }
-    const gCRect kept(left, top, right + 1, bottom + 1);
-    m_Area = m_Area.left == m_Area.right ? kept : m_Area.United(kept);
+    strokedetail::Grow(m_Area, gCRect(left, top, right + 1, bottom + 1));
     for (int32_t row = top / kSide; row <= bottom / kSide; ++row) {
         for (int32_t column = left / kSide; column <= right / kSide; ++column) {
             if (!Holds(column, row)) {

@@ -10,6 +10,7 @@
 #include "paint/strokes/detail/DirtyRect.h"
 
 using strokedetail::Grow;
+using strokedetail::IsBlank;
 
 void CPaintTool::EngineState(CStrokeMemo& memo) {
     // The end re-lays the points from the direction cursor's on and paints
@@ -69,7 +70,7 @@ error CPaintTool::TakeBackProvisionalEnd(CCanvas* canvas) {
     // the ring around that area is relit too, on the layers.
     const gCRect changed = m_KeptPixels.Area();
     m_KeptPixels.PutBack();
-    if (changed.left != changed.right) {
+    if (!IsBlank(changed)) {
         const gCRect ring(std::max(0, changed.left - 1), std::max(0, changed.top - 1),
                           std::min(m_nLayerWidth, changed.right + 1),
                           std::min(m_nLayerHeight, changed.bottom + 1));
