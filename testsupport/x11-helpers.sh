@@ -33,6 +33,11 @@ await() {
   return 0
 }
 
+# A click at ($1, $2). A click counts where the pointer is when the program
+# takes the release, so after a click the pointer stays put until what the
+# click does shows.
+click() { timeout 60 xdotool mousemove --sync "$1" "$2" click 1 || fail "waited 60 s to click at ($1, $2)"; }
+
 # Whether process $1 has ended.
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
@@ -129,6 +134,23 @@ x11_program_cleanup() {
     { kill -9 "$p" && wait "$p"; } 2>/dev/null
   done
   rm -rf "$work"
+}
+
+# Starts $program with the arguments given, its standard error in
+# $work/stderr, on a screen of 1280 x 1024, and waits for its window to
+# cover the screen and take the keyboard focus; sets $pid (kept in $pids
+# too) and $wid.
+x11_program_start() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getdisplaygeometry --shell)"
+  [ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
+  "$program" "$@" 2>"$work/stderr" &
+  pid=$!
+  pids+=("$pid")
+  await "a visible window titled Daublin" find_window '^Daublin$'
+  wid=$found
+  expect_geometry "$wid" 0 0 1280 1024
+  timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
 }
 
 # An empty preferences file: the run is no first run, so no welcome box

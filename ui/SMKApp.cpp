@@ -217,6 +217,10 @@ void CSMKApp::ReportPromptFailure() {
 void CSMKApp::DoSystemQuit() {
     // After the loop the window and its backdrop are gone: only quit.
     if (CWindowBase::m_pThis) {
+        auto* backdrop = dynamic_cast<CSMKBackdrop*>(CWindowBase::m_pThis->GetBackdrop());
+        if (backdrop) {
+            backdrop->PutBackModifiedForQuit();
+        }
         int32_t modified = 0;
         if (CSMKBackbone::Registered() &&
             GetBackboneData(eCmdModified, this, ChannelValueOf(&modified)) == 0 && modified) {
@@ -228,7 +232,7 @@ void CSMKApp::DoSystemQuit() {
         // Once per quit, while the window is there: the settings of this run
         // for the next. A file that cannot be written keeps the last ones;
         // nothing more can be done about it at quit.
-        if (auto* backdrop = dynamic_cast<CSMKBackdrop*>(CWindowBase::m_pThis->GetBackdrop())) {
+        if (backdrop) {
             (void)backdrop->WritePersistency();
         }
     }

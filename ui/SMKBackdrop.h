@@ -66,6 +66,11 @@ public:
     // An open-document broadcast opens that document; 0 for every message,
     // so the broadcast goes on.
     int32_t Message(uint32_t id, void* data, uintptr_t extra) override;
+    // A box, prompt or picker made modal first closes what stands open over
+    // the window without holding its heartbeat (a menu, the zoom field), as
+    // a press elsewhere does, so nothing stays drawn behind it; a press
+    // tracked inside what is open leaves it open.
+    error DoModal(CWidget* widget) override;
     // Starts the backbone, finds the canvas (5), the canvas-colour chooser
     // (2300), sets up the panels and the save prompt, makes the boxes and
     // the new-painting panel and the canvas picker (built when shown),
@@ -188,6 +193,11 @@ public:
     static std::string PrefsFolderPath(const char* configHome, const char* home,
                                        const char* accountHome);
 
+    // A quit that comes after the prompt's "don't save" while the open,
+    // import or new painting it led to has not replaced the painting yet:
+    // the painting is still there, so the modified flag the prompt found
+    // goes back and the quit asks as always.
+    void PutBackModifiedForQuit() { EndOpenAfterPrompt(1); }
     int32_t RestoreModified() const { return m_fRestoreModified; }
     void SetRestoreModified(int32_t flag) { m_fRestoreModified = flag; }
     int32_t PromptModified() const { return m_fPromptModified; }

@@ -47,6 +47,7 @@
 #include "ui/panels/MenuBar.h"
 #include "ui/panels/NameBar.h"
 #include "ui/tests/ProgramRun.h"
+#include "widgets/RoRectWidget.h"
 
 namespace {
 
@@ -185,7 +186,40 @@ TEST_F(StartUpRun, AStrokeIsPaintedUndoneRedoneAndTheQuitEndsTheProgram) {
 // with or without a button held.
 enum class EQuitWay { eCtrlQ, eSuperQ, eAltF4, eCloseBox, eDesktopQuit, eSigterm, eSigint };
 
-class QuitWay : public StartUpRun, public ::testing::WithParamInterface<EQuitWay> {};
+class QuitWay : public StartUpRun, public ::testing::WithParamInterface<EQuitWay> {
+protected:
+    // Quits the way the test names, as the desktop or the painter would.
+    void Quit() {
+        const CQuitSignals signals;
+        switch (GetParam()) {
+        case EQuitWay::eCtrlQ:
+            CInputScript(*program).Key('q', kModCommand).Run();
+            break;
+        case EQuitWay::eSuperQ:
+            CInputScript(*program).Key(17).Run();
+            break;
+        case EQuitWay::eAltF4:
+            CInputScript(*program).Key(uint32_t(-245), kModOption).Run();
+            break;
+        case EQuitWay::eCloseBox:
+            SendWindowChange(EWindowChange::eClose);
+            break;
+        case EQuitWay::eDesktopQuit: { // SDL_QUIT
+            CInputEvent quit;
+            quit.kind = EInputKind::eQuit;
+            program->InjectInput(quit);
+            program->PumpMessage();
+            break;
+        }
+        case EQuitWay::eSigterm:
+        case EQuitWay::eSigint:
+            ASSERT_EQ(std::raise(GetParam() == EQuitWay::eSigterm ? SIGTERM : SIGINT), 0);
+            EXPECT_FALSE(Backdrop()->SavePrompt()->IsShown()) << "nothing happens in the handler";
+            program->PumpMessage();
+            break;
+        }
+    }
+};
 
 TEST_P(QuitWay, AModifiedPaintingRaisesTheSavePrompt) {
     ASSERT_EQ(Start(), eNoError);
@@ -199,34 +233,7 @@ TEST_P(QuitWay, AModifiedPaintingRaisesTheSavePrompt) {
     EXPECT_FALSE(Backdrop()->SavePrompt()->IsShown());
     EXPECT_TRUE(program->m_aAlerts.empty());
 
-    const CQuitSignals signals;
-    switch (GetParam()) {
-    case EQuitWay::eCtrlQ:
-        CInputScript(*program).Key('q', kModCommand).Run();
-        break;
-    case EQuitWay::eSuperQ:
-        CInputScript(*program).Key(17).Run();
-        break;
-    case EQuitWay::eAltF4:
-        CInputScript(*program).Key(uint32_t(-245), kModOption).Run();
-        break;
-    case EQuitWay::eCloseBox:
-        SendWindowChange(EWindowChange::eClose);
-        break;
-    case EQuitWay::eDesktopQuit: { // SDL_QUIT
-        CInputEvent quit;
-        quit.kind = EInputKind::eQuit;
-        program->InjectInput(quit);
-        program->PumpMessage();
-        break;
-    }
-    case EQuitWay::eSigterm:
-    case EQuitWay::eSigint:
-        ASSERT_EQ(std::raise(GetParam() == EQuitWay::eSigterm ? SIGTERM : SIGINT), 0);
-        EXPECT_FALSE(Backdrop()->SavePrompt()->IsShown()) << "nothing happens in the handler";
-        program->PumpMessage();
-        break;
-    }
+    Quit();
     ASSERT_NE(CAppBase::m_pMainWnd, nullptr);
     EXPECT_TRUE(Backdrop()->SavePrompt()->IsShown());
     EXPECT_EQ(Backdrop()->ModalCount(), 1);
@@ -234,15 +241,69 @@ TEST_P(QuitWay, AModifiedPaintingRaisesTheSavePrompt) {
     EXPECT_TRUE(program->m_aAlerts.empty());
 }
 
+// The ways of quitting that a box with the keys does not see first: all but
+// the key table's code 17, which is the box's own key while it is up.
+class QuitOverBox : public QuitWay {};
+
+// "Don't save" answers for the painting that a new one is to replace: while
+// the new-painting panel is up the painting is still there, so every way of
+// quitting asks about it again, over the panel. Cancelled, the quit leaves
+// the panel and the painting as they were; the panel cancelled keeps the
+// painting modified, and "don't save" then ends the program.
+TEST_P(QuitOverBox, OverTheNewPaintingPanelAfterDontSaveItStillAsks) {
+    ASSERT_EQ(Start(), eNoError);
+    Focus();
+    CInputScript(*program).Run(); // what the window had waiting
+    CSMKBackbone* backbone = CSMKBackbone::Registered();
+    ASSERT_EQ(backbone->ProcessData(eCmdMarkModified, this, 0, 1), 0);
+    CSMKBackdrop* backdrop = Backdrop();
+    CInputScript(*program).Key('n').Run();
+    ASSERT_TRUE(backdrop->SavePrompt()->IsShown()) << "a new painting asks first";
+    CInputScript(*program).Key('n').Run(); // don't save
+    ASSERT_FALSE(backdrop->SavePrompt()->IsShown());
+    ASSERT_NE(backdrop->NewFile()->Root(), nullptr) << "the new-painting panel is up";
+
+    Quit();
+    ASSERT_NE(CAppBase::m_pMainWnd, nullptr) << "the painting is not lost";
+    EXPECT_TRUE(backdrop->SavePrompt()->IsShown());
+    EXPECT_EQ(backdrop->TopModal(), backdrop->SavePrompt()->Root()) << "in front of the panel";
+    EXPECT_NE(backdrop->NewFile()->Root(), nullptr);
+    EXPECT_EQ(backbone->Modified(), 1);
+
+    CInputScript(*program).Key(kKeyCodeEscape).Run(); // the quit cancelled
+    ASSERT_NE(CAppBase::m_pMainWnd, nullptr);
+    EXPECT_FALSE(backdrop->SavePrompt()->IsShown());
+    EXPECT_NE(backdrop->NewFile()->Root(), nullptr) << "the panel stays";
+    EXPECT_EQ(backbone->Modified(), 1);
+    // The first Escape ends typing in the size field, the second cancels
+    // the panel.
+    CInputScript(*program).Key(kKeyCodeEscape).Key(kKeyCodeEscape).Run();
+    EXPECT_EQ(backdrop->NewFile()->Root(), nullptr);
+    EXPECT_EQ(backbone->Modified(), 1) << "the painting is kept, still unsaved";
+
+    Quit();
+    ASSERT_NE(CAppBase::m_pMainWnd, nullptr);
+    EXPECT_TRUE(backdrop->SavePrompt()->IsShown());
+    CInputScript(*program).Key('n').Run();
+    EXPECT_EQ(CAppBase::m_pMainWnd, nullptr) << "don't save ends the program";
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, QuitWay,
                          ::testing::Values(EQuitWay::eCtrlQ, EQuitWay::eSuperQ, EQuitWay::eAltF4,
                                            EQuitWay::eCloseBox, EQuitWay::eDesktopQuit,
                                            EQuitWay::eSigterm, EQuitWay::eSigint));
+INSTANTIATE_TEST_SUITE_P(Ways, QuitOverBox,
+                         ::testing::Values(EQuitWay::eCtrlQ, EQuitWay::eAltF4, EQuitWay::eCloseBox,
+                                           EQuitWay::eDesktopQuit, EQuitWay::eSigterm,
+                                           EQuitWay::eSigint));
 
 // The quit keys are taken before any box, picker or menu sees them: over
-// each, a modified painting raises the save prompt in front of it, the
-// keys again while the prompt is up do nothing more, and "don't save" ends
-// the program; an unmodified painting ends at once.
+// each, a modified painting raises the save prompt in front of it (a menu
+// closes first, as a press elsewhere closes it, so it is not left drawn
+// behind the prompt), the keys again while the prompt is up do nothing
+// more, and "don't save" ends the program; an unmodified painting ends at
+// once.
 struct SQuitOver {
     const char* name;
     std::function<void(CSMKBackdrop*)> show;
@@ -274,6 +335,7 @@ protected:
     const SQuitOver& Over() const { return kQuitOvers[std::get<0>(GetParam())]; }
     const SQuitKey& Quit() const { return kQuitKeys[std::get<1>(GetParam())]; }
     bool Modified() const { return std::get<2>(GetParam()); }
+    bool OverIsMenu() const { return std::string(Over().name) == "Help menu"; }
     void Press(const SQuitKey& k) { CInputScript(*program).Key(k.key, k.modifiers).Run(); }
     // Whether what was shown is still up.
     bool OverShown(CSMKBackdrop* b) const {
@@ -313,20 +375,26 @@ TEST_P(QuitKeyOver, QuitsThroughTheSavePromptWhateverIsUp) {
         return;
     }
     ASSERT_EQ(CSMKBackbone::Registered()->ProcessData(eCmdMarkModified, this, 0, 1), 0);
-    const int32_t modals = backdrop->ModalCount();
+    // The prompt's entry over what was up, or in place of a menu's.
+    const int32_t modals = backdrop->ModalCount() + (OverIsMenu() ? 0 : 1);
     Press(Quit());
     ASSERT_NE(CAppBase::m_pMainWnd, nullptr) << "the prompt asks first";
     EXPECT_TRUE(backdrop->SavePrompt()->IsShown());
     EXPECT_EQ(backdrop->TopModal(), backdrop->SavePrompt()->Root()) << "in front of it";
-    EXPECT_EQ(backdrop->ModalCount(), modals + 1);
-    EXPECT_TRUE(OverShown(backdrop)) << "what was up stays under the prompt";
+    EXPECT_EQ(backdrop->ModalCount(), modals);
+    if (OverIsMenu()) {
+        EXPECT_FALSE(OverShown(backdrop)) << "the menu closes before the prompt comes";
+        EXPECT_FALSE(backdrop->MenuBar()->Menu(CMenuBar::eHelpMenu)->Root()->Visible());
+    } else {
+        EXPECT_TRUE(OverShown(backdrop)) << "what was up stays under the prompt";
+    }
     // While the prompt is up the quit keys do nothing more.
     for (const SQuitKey& again : kQuitKeys) {
         SCOPED_TRACE(again.name);
         Press(again);
         ASSERT_NE(CAppBase::m_pMainWnd, nullptr);
         EXPECT_TRUE(backdrop->SavePrompt()->IsShown());
-        EXPECT_EQ(backdrop->ModalCount(), modals + 1);
+        EXPECT_EQ(backdrop->ModalCount(), modals);
     }
     EXPECT_TRUE(program->m_aAlerts.empty());
     CInputScript(*program).Key('n').Run();
@@ -561,8 +629,8 @@ TEST_F(StartUpRun, TheBoxesAndPanelsOverAPaintedCanvasAreWrittenForALook) {
     }
     CInputScript(*program).Move(from).Press(from).Run();
     const std::vector<uint32_t> painted = Shown();
-    const std::string folder = fs::path(DAUBLIN_RESOURCE_DIR).parent_path().parent_path().string() +
-                               "/interface-shots";
+    const std::string folder =
+        fs::path(DAUBLIN_RESOURCE_DIR).parent_path().parent_path().string() + "/interface-shots";
     fs::create_directories(folder);
     const struct {
         const char* name;
