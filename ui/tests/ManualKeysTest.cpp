@@ -1,10 +1,12 @@
 // The manual's key table against the program: every key the manual names is
 // in its table, and every key of the table, sent to the main backdrop, is
-// taken and does what its row says.
+// taken and does what its row says; the zoom's limits the manual gives are
+// the ones typing and the zoom keys have.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "testsupport/foundation/FakeAppServices.h"
 #include "testsupport/foundation/RecordingModule.h"
 #include "ui/SMKBackdrop.h"
+#include "ui/panels/MenuBar.h"
 #include "ui/tests/KeyLog.h"
 
 namespace {
@@ -182,6 +185,68 @@ std::optional<std::string> ExpectedCall(const SKeyRow& row) {
 
 bool IsQuit(const SKeyRow& row) {
     return row.what.rfind("Quit", 0) == 0;
+}
+
+// The first number the pattern's group catches in the manual, its lines
+// joined by single spaces; NaN when the manual has no such sentence.
+double NumberIn(const std::string& html, const std::string& pattern) {
+    static const std::regex kSpaces(R"(\s+)");
+    const std::string text = std::regex_replace(html, kSpaces, " ");
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(pattern))) {
+        ADD_FAILURE() << "the manual says nothing like " << pattern;
+        return std::nan("");
+    }
+    return std::stod(match[1]);
+}
+
+// A backbone that takes the scales the keys set.
+class CScaleBackbone : public keylog::CKeyBackbone {
+public:
+    explicit CScaleBackbone(Strings& log) : keylog::CKeyBackbone(log) {}
+    int32_t ProcessData(uint32_t id, const void* sender, int64_t value, int32_t set) override {
+        const int32_t result = keylog::CKeyBackbone::ProcessData(id, sender, value, set);
+        if (id == eCmdDisplayScale && set) {
+            m_fScale = *ChannelPointer<float>(value);
+        }
+        return result;
+    }
+};
+
+// The zoom key pressed from 100% until the zoom stays: the scale it ends at.
+float ZoomEnd(uint32_t key) {
+    Strings log;
+    CFakeAppServices app;
+    CScaleBackbone backbone(log);
+    gCCmdTarget::SetBackboneModule(&backbone);
+    keylog::CKeyBackdrop backdrop(log);
+    for (int32_t press = 0; press < 64; ++press) {
+        const float before = backbone.m_fScale;
+        CWidget* taken = nullptr;
+        EXPECT_EQ(backdrop.KeyDown(taken, key), eNoError);
+        if (backbone.m_fScale == before) {
+            break;
+        }
+    }
+    gCCmdTarget::SetBackboneModule(nullptr);
+    return backbone.m_fScale;
+}
+
+TEST(ManualKeys, TheZoomLimitsTheManualGivesAreTheProgramsOwn) {
+    const std::string html = ManualText();
+    ASSERT_FALSE(html.empty()) << "the built manual";
+    // Typing a zoom in the menu bar.
+    EXPECT_EQ(NumberIn(html, R"(a typed zoom is held to (\d+)% to \d+%)"),
+              std::round(CMenuBar::kSmallestScale * 100.0));
+    EXPECT_EQ(NumberIn(html, R"(a typed zoom is held to \d+% to (\d+)%)"),
+              std::round(CMenuBar::kLargestScale * 100.0));
+    // The keys from 100%, as percentages to two decimals.
+    const auto percent = [](float scale) { return std::round(double(scale) * 10000.0) / 100.0; };
+    EXPECT_EQ(NumberIn(html, R"(<kbd>F7</kbd> goes down to ([\d.]+)%)"),
+              percent(ZoomEnd(kKeyCodeF7)));
+    EXPECT_EQ(NumberIn(html, R"(the value shows (\d+)%\))"),
+              std::round(double(ZoomEnd(kKeyCodeF7)) * 100.0));
+    EXPECT_EQ(NumberIn(html, R"(<kbd>F8</kbd> up to ([\d.]+)%)"), percent(ZoomEnd(kKeyCodeF8)));
 }
 
 TEST(ManualKeys, EveryKeyTheManualNamesIsInItsKeyTable) {
