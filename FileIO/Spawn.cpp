@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 
 extern char** environ;
@@ -16,11 +15,6 @@ extern char** environ;
 namespace {
 
 void (*s_pDialogEndHook)() = nullptr;
-
-// How long a detached program is watched for a failed start, and how often
-// it is looked at meanwhile.
-constexpr int32_t kDetachedGraceMs = 1000;
-constexpr int32_t kDetachedLookMs = 10;
 
 std::vector<char*> ArgPointers(const std::vector<std::string>& argv) {
     std::vector<char*> p;
@@ -208,43 +202,4 @@ int gSpawnAndCaptureAll(const std::vector<std::string>& argv,
                         const std::vector<std::string>& environment, std::string& output,
                         std::string& errors, void (*pump)()) {
     return Capture(argv, &environment, output, &errors, pump);
-}
-
-bool gSpawnDetached(const std::vector<std::string>& argv) {
-    if (argv.empty()) {
-        return false;
-    }
-    // The program runs as a grandchild: the short-lived child starts it,
-    // watches it for the grace period and exits, so the program is never
-    // left as a zombie of ours. The child answers 1 when the program could
-    // not start or ended unsuccessfully within the grace period.
-    std::vector<char*> args = ArgPointers(argv);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return false;
-    }
-    if (child == 0) {
-        // Nothing is allocated from here: this process may have threads
-        // that fork did not copy.
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-        pid_t pid = 0;
-        if (::posix_spawn(&pid, args[0], nullptr, &attr, args.data(), environ) != 0) {
-            ::_exit(1);
-        }
-        for (int32_t waited = 0; waited < kDetachedGraceMs; waited += kDetachedLookMs) {
-            int status = 0;
-            const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-            if (ended == pid) {
-                ::_exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
-            }
-            if (ended < 0 && errno != EINTR) {
-                ::_exit(0); // nothing more to learn of it
-            }
-            (void)::poll(nullptr, 0, kDetachedLookMs); // a pause; nothing is polled
-        }
-        ::_exit(0); // still running: started
-    }
-    return WaitFor(child) == 0;
 }

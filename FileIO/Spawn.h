@@ -1,6 +1,7 @@
 #pragma once
-// Running helper programs (file dialogs, the desktop's opener) without a
-// shell: an argument vector through posix_spawn.
+// Running helper programs (the dialog programs) without a shell: an
+// argument vector through posix_spawn. The desktop's opener, which is not
+// waited for, starts through SpawnWatch.h.
 
 #include <string>
 #include <vector>
@@ -28,10 +29,3 @@ void gDialogEnded();
 int gSpawnAndCaptureAll(const std::vector<std::string>& argv,
                         const std::vector<std::string>& environment, std::string& output,
                         std::string& errors, void (*pump)());
-
-// Starts a program detached from this process (its own session, reaped by
-// the system) and does not wait for it to finish: it is watched for at most
-// a second, so that a program that fails at once is told apart. False when
-// it could not start, or ended with a non-zero status or a signal within
-// that second; true when it ended successfully or still runs.
-bool gSpawnDetached(const std::vector<std::string>& argv);

@@ -110,15 +110,20 @@ public:
     static error GetOSUserDocumentsFolder(gCFolderRef* folder);
 
     // Opening with the desktop's default handler (xdg-open, detached): 8
-    // when it cannot be started.
-    static error URLExecute(gCString url);
-    static error OSExecute(gCString fullPath);
-    static error OSExecute(gCFRef& ref);
-    static error OSExecute(gCFRelative& ref);
-    static error OSExecute(gCFolderRef& folder);
+    // when it cannot be started (no opener, or nothing to open). Nothing
+    // waits for the opener: when it then ends unsuccessfully at once,
+    // failed is called later, from the event loop's idle tick (SpawnWatch.h).
+    using OpenFailed = std::function<void()>;
+    static error URLExecute(gCString url, OpenFailed failed = nullptr);
+    static error OSExecute(gCString fullPath, OpenFailed failed = nullptr);
+    static error OSExecute(gCFRef& ref, OpenFailed failed = nullptr);
+    static error OSExecute(gCFRelative& ref, OpenFailed failed = nullptr);
+    static error OSExecute(gCFolderRef& folder, OpenFailed failed = nullptr);
 
-    // What starts the opener: the argument vector, program name first.
-    // Tests replace it; an empty function restores the default.
+    // What starts the opener in place of xdg-open: the argument vector,
+    // program name first; false when it could not start. Tests replace it;
+    // it answers at once, and failed is never called. An empty function
+    // restores xdg-open.
     using Launcher = std::function<bool(const std::vector<std::string>&)>;
     static void SetLauncher(Launcher launcher);
 

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "FileIO/Spawn.h"
+#include "FileIO/SpawnWatch.h"
 #include "FileIO/VolumeTable.h"
 #include "FileIO/gCFRef.h"
 #include "FileIO/gCFRelative.h"
@@ -12,58 +15,62 @@
 
 namespace {
 
-bool LaunchDetached(const std::vector<std::string>& argv) {
-    if (argv.empty()) {
-        return false;
-    }
-    std::vector<std::string> resolved = argv;
-    resolved[0] = gFindProgram(argv[0]);
-    return !resolved[0].empty() && gSpawnDetached(resolved);
-}
-
-gCFileIO::Launcher& CurrentLauncher() {
-    static gCFileIO::Launcher launcher = LaunchDetached;
+gCFileIO::Launcher& ReplacedLauncher() {
+    static gCFileIO::Launcher launcher;
     return launcher;
 }
 
-error OpenPosix(const std::string& posix) {
+// xdg-open found on PATH and started without waiting for it, or the
+// launcher that tests put in its place.
+error Launch(const std::string& what, gCFileIO::OpenFailed failed) {
+    if (const gCFileIO::Launcher& replaced = ReplacedLauncher()) {
+        return replaced({"xdg-open", what}) ? eNoError : eFileNotFound;
+    }
+    const std::string opener = gFindProgram("xdg-open");
+    if (opener.empty() || gSpawnWatched({opener, what}, std::move(failed)) < 0) {
+        return eFileNotFound;
+    }
+    return eNoError;
+}
+
+error OpenPosix(const std::string& posix, gCFileIO::OpenFailed failed) {
     struct stat st;
     if (posix.empty() || ::stat(posix.c_str(), &st) != 0) {
         return eFileNotFound;
     }
-    return CurrentLauncher()({"xdg-open", posix}) ? eNoError : eFileNotFound;
+    return Launch(posix, std::move(failed));
 }
 
 } // namespace
 
 void gCFileIO::SetLauncher(Launcher launcher) {
-    CurrentLauncher() = launcher ? std::move(launcher) : Launcher(LaunchDetached);
+    ReplacedLauncher() = std::move(launcher);
 }
 
-error gCFileIO::URLExecute(gCString url) {
+error gCFileIO::URLExecute(gCString url, OpenFailed failed) {
     const std::string text = gStringToUtf8(url);
     if (text.empty()) {
         return eFileNotFound;
     }
-    return CurrentLauncher()({"xdg-open", text}) ? eNoError : eFileNotFound;
+    return Launch(text, std::move(failed));
 }
 
-error gCFileIO::OSExecute(gCString fullPath) {
+error gCFileIO::OSExecute(gCString fullPath, OpenFailed failed) {
     std::string posix;
     if (gCVolumeTable::ColonToPosix(fullPath, posix) != eNoError) {
         return eFileNotFound;
     }
-    return OpenPosix(posix);
+    return OpenPosix(posix, std::move(failed));
 }
 
-error gCFileIO::OSExecute(gCFRef& ref) {
-    return OpenPosix(ref.PosixPath());
+error gCFileIO::OSExecute(gCFRef& ref, OpenFailed failed) {
+    return OpenPosix(ref.PosixPath(), std::move(failed));
 }
 
-error gCFileIO::OSExecute(gCFRelative& ref) {
-    return OSExecute(ref.FileReference());
+error gCFileIO::OSExecute(gCFRelative& ref, OpenFailed failed) {
+    return OSExecute(ref.FileReference(), std::move(failed));
 }
 
-error gCFileIO::OSExecute(gCFolderRef& folder) {
-    return OSExecute(folder.FolderReference());
+error gCFileIO::OSExecute(gCFolderRef& folder, OpenFailed failed) {
+    return OSExecute(folder.FolderReference(), std::move(failed));
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "FileIO/SpawnWatch.h"
 #include "FileIO/VolumeTable.h"
 #include "foundation/Utf8.h"
 #include "foundation/gCMemory.h"
@@ -178,6 +179,9 @@ error CAppBase::OnIdle(uint32_t) {
     if (m_fClosing) {
         return eNoError;
     }
+    // The openers started and not waited for: those that have ended are
+    // reaped, and a failure is shown from here.
+    gPollSpawned();
     if (m_fNetworkingUsed) {
         // A session that fails is closed by the networking heartbeat itself;
         // the idle tick goes on for the rest.

@@ -154,7 +154,8 @@ public:
     virtual CTabletServices* TabletServices() { return m_pTabletServices.get(); }
     CTabletSource* GetTabletSource() override;
 
-    // The idle tick: cursor, audio clean-up, a queued repaint, networking
+    // The idle tick: cursor, audio clean-up, a queued repaint, then (until
+    // quitting) the openers that ended (FileIO/SpawnWatch.h), networking
     // and, once the heartbeat runs, the application's and the window's
     // heartbeat. 2 while the heartbeat is stopped.
     virtual error OnIdle(uint32_t unused);

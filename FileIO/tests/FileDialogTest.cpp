@@ -4,15 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FileIO/FileDialogBackend.h"
@@ -317,49 +312,6 @@ TEST(Spawn, OutputErrorsAndEnvironmentApart) {
     EXPECT_EQ(output, "C kept\n");
     EXPECT_EQ(errors, "oops\n");
     EXPECT_EQ(gSpawnAndCaptureAll({"/nonexistent/program"}, {}, output, errors, nullptr), -1);
-}
-
-// A detached program that cannot start, or ends unsuccessfully at once, has
-// not started; one that ends well has.
-TEST(Spawn, ADetachedProgramThatFailsAtOnceHasNotStarted) {
-    const struct {
-        const char* name;
-        std::vector<std::string> argv;
-        bool started;
-    } kCases[] = {
-        {"missing", {"/nonexistent/program"}, false},
-        {"ends with 3", {"/bin/sh", "-c", "exit 3"}, false},
-        {"killed", {"/bin/sh", "-c", "kill -9 $$"}, false},
-        {"ends with 0", {"/bin/sh", "-c", "exit 0"}, true},
-        {"nothing to run", {}, false},
-    };
-    for (const auto& c : kCases) {
-        EXPECT_EQ(gSpawnDetached(c.argv), c.started) << c.name;
-    }
-}
-
-// One that goes on running has started, and its end is not waited for.
-TEST(Spawn, ADetachedProgramStillRunningHasStartedAndIsLeftRunning) {
-    char pattern[] = "/tmp/daublin-spawn-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    const std::string pidFile = folder + "/pid";
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(gSpawnDetached({"/bin/sh", "-c", "echo $$ >'" + pidFile + "'; exec sleep 120"}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
-    // A busy machine may not have run its first line yet.
-    pid_t pid = 0;
-    for (int32_t look = 0; look < 300 && pid <= 0; ++look) {
-        std::ifstream(pidFile) >> pid;
-        if (pid <= 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
-    ASSERT_GT(pid, 0) << "the program ran";
-    EXPECT_EQ(::kill(pid, 0), 0) << "and still runs";
-    (void)::kill(pid, SIGKILL);
-    (void)std::remove(pidFile.c_str());
-    (void)::rmdir(folder.c_str());
 }
 
 } // namespace

@@ -3,15 +3,19 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 
 #include "FileIO/CResourcePool.h"
+#include "FileIO/SpawnWatch.h"
 #include "FileIO/gCResourceObject.h"
 #include "foundation/Utf8.h"
 #include "foundation/gCMemory.h"
 #include "platform/TabletServices.h"
 #include "platform/detail/InputQueue.h"
 #include "platform/tests/SDLEvents.h"
+#include "testsupport/foundation/FakeClock.h"
+#include "testsupport/foundation/HeldProgram.h"
 #include "testsupport/platform/TestApp.h"
 
 namespace {
@@ -60,6 +64,22 @@ TEST_F(AppObject, IdleAfterQuittingDoesNoHeartbeat) {
     app.DoSystemQuit();
     EXPECT_EQ(app.OnIdle(0), eNoError);
     EXPECT_EQ(app.m_nHeartbeats, 0);
+}
+
+// The idle tick looks at the openers started, heartbeat or not: one that
+// ended unsuccessfully is told there, once, and reaped.
+TEST_F(AppObject, IdleTellsAnOpenerThatFailed) {
+    CFakeClock clock;
+    int32_t failures = 0;
+    const int32_t pid = gSpawnWatched({"/bin/sh", "-c", "exit 3"}, [&failures] { ++failures; });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(AwaitChildEnd(pid));
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(app.OnIdle(0), eHandled);
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(IsUnreapedChild(pid));
+    EXPECT_EQ(app.OnIdle(0), eHandled);
+    EXPECT_EQ(failures, 1);
 }
 
 TEST_F(AppObject, AppHeartbeatWithTheHeartbeatStoppedAnswersZero) {
