@@ -14,10 +14,13 @@
 #include <memory>
 #include <vector>
 
+#include "FileIO/SpawnWatch.h"
 #include "FileIO/gCFile.h"
 #include "foundation/Input.h"
 #include "imaging/ImNav.h"
 #include "testsupport/FileIO/ColonPath.h"
+#include "testsupport/foundation/FakeClock.h"
+#include "testsupport/foundation/HeldProgram.h"
 #include "ui/InterfaceText.h"
 #include "ui/Links.h"
 #include "ui/boxes/AboutBox.h"
@@ -47,6 +50,16 @@ public:
         fs::remove_all(m_Folder, ec);
     }
     std::string m_Folder;
+};
+
+// PATH as it was, put back when the test ends.
+struct SKeptPath {
+    SKeptPath() {
+        const char* path = std::getenv("PATH");
+        m_Path = path ? path : "";
+    }
+    ~SKeptPath() { (void)::setenv("PATH", m_Path.c_str(), 1); }
+    std::string m_Path;
 };
 
 struct SBoxCase {
@@ -274,9 +287,7 @@ protected:
         }
         return pixels;
     }
-    CImage* BoxImage() {
-        return static_cast<CImWidget*>(m_Backdrop.AboutBox()->Root())->Image();
-    }
+    CImage* BoxImage() { return static_cast<CImWidget*>(m_Backdrop.AboutBox()->Root())->Image(); }
     uint32_t Red(int32_t x, int32_t y) {
         CImNav view(BoxImage());
         return (uint32_t(view.Row(y)[x]) >> 16) & 0xFF;
@@ -404,6 +415,64 @@ TEST_F(LinkBoxTest, AFailedLaunchIsShownOnceWithTheAddressTried) {
         EXPECT_EQ(m_aLaunched[0], (std::vector<std::string>{"xdg-open", l.address}));
         ASSERT_EQ(m_Services.m_Alerts.size(), 1u) << "shown once";
         EXPECT_NE(m_Services.m_Alerts[0].text.find(text + "\n" + l.address), std::string::npos)
+            << m_Services.m_Alerts[0].text;
+    }
+}
+
+// The real opener, a stand-in xdg-open first on PATH that runs until the
+// test lets it end: a link or the manual returns while it runs, showing
+// nothing; the idle tick's look after its end shows one alert when it ended
+// unsuccessfully, nothing when it ended well, and reaps it either way. With
+// no xdg-open on PATH the alert comes at once.
+TEST_F(LinkBoxTest, TheOpenerIsNotWaitedForAndItsFailureIsShownOnceItEnds) {
+    gCFileIO::SetLauncher(nullptr);
+    CFakeClock clock; // the opener is released within its grace
+    CHeldProgram opener("xdg-open");
+    CProgramFolder empty(false);
+    const SKeptPath kept;
+    const std::string manual = m_Program.m_Folder + "/Resources/Manual/index.html";
+    const std::string web = Links::FileUrl(fs::path(manual));
+    const struct {
+        const char* name;
+        bool payment; // the about box's payment link, else the help key
+        bool installed;
+        int status;
+    } kCases[] = {
+        {"link, opener fails", true, true, 4},  {"link, opener opens", true, true, 0},
+        {"link, no opener", true, false, 0},    {"help, opener fails", false, true, 4},
+        {"help, opener opens", false, true, 0}, {"help, no opener", false, false, 0},
+    };
+    const std::string text = U(InterfaceText(0xB2D05E0A));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        m_Services.m_Alerts.clear();
+        ASSERT_EQ(::setenv("PATH", (c.installed ? opener.Folder() : empty.m_Folder).c_str(), 1), 0);
+        if (c.payment) {
+            ClickLink(kBoxes[1], true);
+        } else {
+            CWidget* taken = nullptr;
+            EXPECT_EQ(m_Backdrop.KeyDown(taken, kKeyCodeF1), eNoError);
+        }
+        const std::string address = c.payment ? web + Links::kSupportSection : manual;
+        if (c.installed) {
+            const pid_t pid = opener.Started();
+            EXPECT_FALSE(ChildEnded(pid)) << "the opener still runs";
+            EXPECT_TRUE(IsUnreapedChild(pid)) << "and is watched";
+            gPollSpawned();
+            EXPECT_TRUE(m_Services.m_Alerts.empty()) << "nothing shown while it runs";
+            opener.Release(c.status);
+            EXPECT_TRUE(AwaitChildEnd(pid));
+            EXPECT_TRUE(m_Services.m_Alerts.empty()) << "shown only from the idle tick";
+            gPollSpawned();
+            EXPECT_FALSE(IsUnreapedChild(pid)) << "reaped: no zombie";
+        }
+        gPollSpawned();
+        if (c.status == 0 && c.installed) {
+            EXPECT_TRUE(m_Services.m_Alerts.empty());
+            continue;
+        }
+        ASSERT_EQ(m_Services.m_Alerts.size(), 1u) << "shown once";
+        EXPECT_NE(m_Services.m_Alerts[0].text.find(text + "\n" + address), std::string::npos)
             << m_Services.m_Alerts[0].text;
     }
 }
