@@ -2,12 +2,16 @@
 
 #include <X11/Xproto.h>
 
+#include <atomic>
+
 namespace {
 
 XErrorHandler s_pPrevious = nullptr;
+std::atomic<uint32_t> s_nPassedOver{0};
 
 int Handler(Display* display, XErrorEvent* error) {
     if (error && X11ErrorGuard::PassedOver(*error)) {
+        s_nPassedOver.fetch_add(1, std::memory_order_relaxed);
         return 0;
     }
     return s_pPrevious ? s_pPrevious(display, error) : 0;
@@ -27,4 +31,8 @@ void X11ErrorGuard::Install() {
     if (current != &Handler) {
         s_pPrevious = current;
     }
+}
+
+uint32_t X11ErrorGuard::PassedOverCount() {
+    return s_nPassedOver.load(std::memory_order_relaxed);
 }

@@ -160,5 +160,5 @@ for t in "${targets[@]}"; do
     \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
   printf '%-22s %12s %10s %10s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$found"
 done
-echo "every AddressSanitizer, UndefinedBehaviorSanitizer and leak report is saved as a finding"
+echo "that a sanitizer's report is kept as a finding is shown by: bash scripts/fuzz.sh --self-check"
 echo "logs: $tree/logs/<target>.log; findings: $tree/findings/<target>/"

@@ -10,6 +10,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
+
 namespace X11ErrorGuard {
 
 // Whether the error is one a closed asker causes: BadWindow on a property
@@ -18,5 +20,8 @@ bool PassedOver(const XErrorEvent& error);
 
 // Puts the handler in place over the one there now, unless it is there.
 void Install();
+
+// How many errors the handler has passed over since the process started.
+uint32_t PassedOverCount();
 
 } // namespace X11ErrorGuard

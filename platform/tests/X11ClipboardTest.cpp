@@ -82,7 +82,7 @@ TEST_F(X11Clipboard, ASecondClientGetsWhatWasCopiedWhileTheApplicationIdles) {
 // (the answer is written to its window, gone by then) costs the application
 // nothing: it goes on, and answers the next program that asks. Xlib's own
 // handler would end the process at the answer; the other errors still go
-// to it.
+// to it. The answer's error really came, and was passed over.
 TEST_F(X11Clipboard, AnAskerThatClosedBeforeTheAnswerCostsNothing) {
     gCString text;
     ASSERT_EQ(gStringFromUtf8(text, "caf\u00e9"), eNoError);
@@ -92,16 +92,18 @@ TEST_F(X11Clipboard, AnAskerThatClosedBeforeTheAnswerCostsNothing) {
     ASSERT_NE(asker, nullptr);
     const Atom clipboard = XInternAtom(asker, "CLIPBOARD", False);
     ASSERT_NE(XGetSelectionOwner(asker, clipboard), Window(None)) << "the asker would ask nobody";
-    const Window window =
-        XCreateSimpleWindow(asker, DefaultRootWindow(asker), 0, 0, 1, 1, 0, 0, 0);
+    const Window window = XCreateSimpleWindow(asker, DefaultRootWindow(asker), 0, 0, 1, 1, 0, 0, 0);
     XConvertSelection(asker, clipboard, XInternAtom(asker, "UTF8_STRING", False),
                       XInternAtom(asker, "DAUBLIN_ASKED", False), window, CurrentTime);
     XDestroyWindow(asker, window);
+    const uint32_t passedOver = X11ErrorGuard::PassedOverCount();
     XCloseDisplay(asker); // sends the requests and goes
     // The application meets the request first, then xclip's.
     int status = -1;
     EXPECT_EQ(ReadByPeer(status), "caf\u00e9");
     EXPECT_EQ(status, 0) << "xclip -o ended with " << status << " (124: no answer in 60 s)";
+    // The gone asker's request came before xclip's, so its error too.
+    EXPECT_GT(X11ErrorGuard::PassedOverCount(), passedOver) << "no answer met the gone window";
 }
 
 } // namespace
