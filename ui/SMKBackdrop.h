@@ -228,8 +228,9 @@ public:
     error PassButtonDownM(CWidget*& taker, gCPoint& point) override;
     error PassButtonDownR(CWidget*& taker, gCPoint& point) override;
     // The front-most shown panel root whose rectangle (edges included)
-    // holds the point, in backdrop coordinates; null when none does or a
-    // modal widget takes the input.
+    // holds the point, which comes as presses come (in the terms of the
+    // backdrop's own rectangle); null when none does or a modal widget
+    // takes the input.
     CWidget* GlassAt(const gCPoint& point) const;
     // The hint shown while all panels are hidden.
     CTxWidget* HiddenHint() const { return m_pHiddenHint; }

@@ -15,12 +15,20 @@ bool Holds(const gCRect& rect, const gCPoint& point) {
            point.y <= rect.bottom;
 }
 
+// A press comes in the terms the backdrop's own rectangle is in; its
+// children lie in the backdrop's terms, so the point is moved by the
+// backdrop's place before it is compared with them or handed to them.
+gCPoint InChildTerms(const CWidget& backdrop, const gCPoint& point) {
+    return gCPoint(point.x - backdrop.Rect().left, point.y - backdrop.Rect().top);
+}
+
 } // namespace
 
 CWidget* CSMKBackdrop::GlassAt(const gCPoint& point) const {
     if (TopModal() || !Visible() || !Active()) {
         return nullptr; // the modal widget has every press
     }
+    const gCPoint local = InChildTerms(*this, point);
     // The tree's children, front first, are walked rather than the panel
     // roots kept aside: a root taken out of the tree is gone, and is only
     // compared, never followed.
@@ -30,7 +38,7 @@ CWidget* CSMKBackdrop::GlassAt(const gCPoint& point) const {
             std::find(m_aPanelRoots.begin(), m_aPanelRoots.end(), child) == m_aPanelRoots.end()) {
             continue;
         }
-        if (child->Visible() && child->Active() && Holds(child->Rect(), point)) {
+        if (child->Visible() && child->Active() && Holds(child->Rect(), local)) {
             return child;
         }
     }
@@ -53,7 +61,7 @@ error CSMKBackdrop::PassGlassPress(CWidget* glass, error (CWidget::*pass)(CWidge
         if (!child || GetChildIndex(child) < 0) {
             continue;
         }
-        gCPoint local(point.x - Rect().left, point.y - Rect().top);
+        gCPoint local = InChildTerms(*this, point); // each child may move its copy
         if (const error e = (child->*pass)(taker, local)) {
             return e;
         }
