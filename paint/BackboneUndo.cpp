@@ -38,7 +38,19 @@ error CSMKBackbone::DoUndoRedo(int32_t undo) {
     CRegion region;
     const error step = undo ? m_UndoManager.DoUndo(region, views[0], views[1], views[2], views[3])
                             : m_UndoManager.DoRedo(region, views[0], views[1], views[2], views[3]);
-    if (step == eOutOfMemory) {
+    if (step != eNoError && step != eOutOfMemory) {
+        return step;
+    }
+    // A pixel's normal comes from the heights of its neighbours: the ring
+    // of pixels around every restored tile is relit and shown with it.
+    CRegion changed;
+    bool whole = step == eOutOfMemory;
+    for (const gCRect& r : region.GetRects()) {
+        if (changed.AddRect(gCRect(r.left - 1, r.top - 1, r.right + 1, r.bottom + 1)) != eNoError) {
+            whole = true;
+        }
+    }
+    if (whole) {
         // The tiles moved but the region could not list them all: the
         // whole canvas is relit and shown.
         m_pCanvas->ResetInvLut();
@@ -46,17 +58,17 @@ error CSMKBackbone::DoUndoRedo(int32_t undo) {
         m_pCanvas->ShowUndoArea(nullptr);
         return e;
     }
-    if (step != eNoError || region.IsEmpty()) {
-        return step;
+    if (changed.IsEmpty()) {
+        return eNoError;
     }
-    // The relight is a pure function of the layers, so every restored tile
+    // The relight is a pure function of the layers, so every changed area
     // is marked and relit in one pass.
     m_pCanvas->ResetInvLut();
-    for (const gCRect& r : region.GetRects()) {
+    for (const gCRect& r : changed.GetRects()) {
         m_pCanvas->InvalidateSpans(r);
     }
     const error e = m_pRenderer->Render(m_pCanvas->Composite(), *m_pCanvas, 0);
     m_pCanvas->ResetInvLut();
-    m_pCanvas->ShowUndoArea(&region);
+    m_pCanvas->ShowUndoArea(&changed);
     return e;
 }

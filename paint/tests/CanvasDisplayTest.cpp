@@ -365,14 +365,16 @@ TEST_F(CanvasDisplay, UndoInvalidatesTheRestoredTilesScaled) {
         float scale;
         std::vector<std::string> log;
     };
-    // The region's tiles in its order: the clipped edge tile (144, 96)-(150,
-    // 110), shown to the root's bottom, and the four of (32, 16)-(64, 48).
+    // The region's tiles in its order, each with the ring of pixels around
+    // it, less what an earlier one holds: the clipped edge tile (144, 96)-
+    // (150, 110), shown to the root's bottom, and the four of (32, 16)-(64,
+    // 48).
     const Case cases[] = {
         {1.0f,
-         {"dirty 144,96,150,100", "dirty 48,32,64,48", "dirty 32,32,48,48", "dirty 48,16,64,32",
-          "dirty 32,16,48,32", "redraw"}},
+         {"dirty 143,95,150,100", "dirty 47,31,65,49", "dirty 31,31,47,49", "dirty 47,15,65,31",
+          "dirty 31,15,47,31", "redraw"}},
         {0.5f,
-         {"dirty 72,48,75,55", "dirty 24,16,32,24", "dirty 16,16,24,24", "dirty 24,8,32,16",
+         {"dirty 72,48,75,55", "dirty 24,16,33,25", "dirty 16,16,24,25", "dirty 24,8,33,16",
           "dirty 16,8,24,16", "redraw"}},
     };
     for (const Case& c : cases) {

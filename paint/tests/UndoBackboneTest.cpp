@@ -118,7 +118,9 @@ TEST_F(UndoThroughBackbone, ClearCanvasIsUndoneAndRedoneInOneStep) {
     EXPECT_EQ(canvas->FirstInvalidRow(), 0x7FFFFFFF); // the spans are left clean
 }
 
-TEST_F(UndoThroughBackbone, UndoRelightsExactlyTheRestoredTiles) {
+// The restored tiles and the ring of pixels around them, whose normals the
+// restored heights shape.
+TEST_F(UndoThroughBackbone, UndoRelightsExactlyTheRestoredTilesAndTheirRing) {
     Scribble(2);
     const Words painted = Layers();
     const gCRect rects[] = {gCRect(20, 30, 45, 50), gCRect(140, 100, 170, 130)};
@@ -143,13 +145,13 @@ TEST_F(UndoThroughBackbone, UndoRelightsExactlyTheRestoredTiles) {
     int32_t mismatches = 0;
     for (int32_t y = 0; y < kH; ++y) {
         for (int32_t x = 0; x < kW; ++x) {
-            bool restored = false;
+            bool relightDue = false;
             for (const gCRect& r : rects) {
-                restored |= x >= (r.left & ~15) && x < ((r.right + 15) & ~15) &&
-                            y >= (r.top & ~15) && y < ((r.bottom + 15) & ~15);
+                relightDue |= x >= (r.left & ~15) - 1 && x <= ((r.right + 15) & ~15) &&
+                              y >= (r.top & ~15) - 1 && y <= ((r.bottom + 15) & ~15);
             }
             const size_t i = size_t(y) * kW + size_t(x);
-            mismatches += composite[i] != (restored ? relit[i] : kMarker);
+            mismatches += composite[i] != (relightDue ? relit[i] : kMarker);
         }
     }
     EXPECT_EQ(mismatches, 0);
@@ -215,7 +217,8 @@ TEST_F(UndoThroughSpyCanvas, UndoShowsTheRestoredTilesOnce) {
     canvas->EndProtect();
     ASSERT_EQ(Send(eCmdUndo), 0);
     EXPECT_EQ(backbone.m_pSpyCanvas->m_nShowUndoCalls, 1);
-    EXPECT_EQ(backbone.m_pSpyCanvas->m_ShownUndoBounds, gCRect(32, 16, 64, 48));
+    // The four tiles and the ring around them.
+    EXPECT_EQ(backbone.m_pSpyCanvas->m_ShownUndoBounds, gCRect(31, 15, 65, 49));
     ASSERT_EQ(Send(eCmdUndo), 0); // nothing left: nothing shown
     EXPECT_EQ(backbone.m_pSpyCanvas->m_nShowUndoCalls, 1);
 }
