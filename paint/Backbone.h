@@ -79,6 +79,11 @@ public:
     virtual error ProtectArea(gCRect& rect, CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3);
     virtual void StartProtect(int32_t id) { m_UndoManager.StartProtect(id); }
     virtual void EndProtect() { m_UndoManager.EndProtect(); }
+    // The paper's new grain into the ring's tiles, passed straight to the
+    // manager.
+    virtual error AdoptGrain(CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3) {
+        return m_UndoManager.AdoptGrain(l0, l1, l2, l3);
+    }
     // Undoes (1) or redoes (0) one step, relights the tiles it restored and
     // has the canvas show them; 0 when there is nothing to do.
     virtual error DoUndoRedo(int32_t undo);

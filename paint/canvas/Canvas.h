@@ -77,6 +77,11 @@ public:
     virtual void StartProtect();
     virtual error ProtectArea(gCRect& rect);
     virtual void EndProtect();
+    // After a paper change: every tile the undo history holds takes the
+    // grain the layers now have, so undo and redo keep the paper. Only the
+    // backbone's own canvas has a history. 0, or 1 when the history was
+    // found damaged and forgotten.
+    error PaperToHistory();
     // Marks every row clean.
     void ResetInvLut();
     // Widens the spans and the row range over the rectangle, clipped to the

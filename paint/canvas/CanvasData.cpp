@@ -59,6 +59,8 @@ int32_t CCanvas::ProcessData(uint32_t id, const void*, int64_t value, int32_t se
         if (const error e = FillBumpWithCanvasTexture(1); e != eNoError) {
             return e;
         }
+        // A damaged history is forgotten; the paper stands all the same.
+        (void)PaperToHistory();
         return ProcessData(eCmdRedrawCanvas, this, 0, 0);
     case eCmdCanvasSetting:
         if (set) {

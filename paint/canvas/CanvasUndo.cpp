@@ -27,6 +27,15 @@ void CCanvas::EndProtect() {
     }
 }
 
+error CCanvas::PaperToHistory() {
+    if (!m_pBackbone || !m_pLayers || m_pBackbone->Canvas() != this) {
+        return eNoError;
+    }
+    return m_pBackbone->AdoptGrain(
+        LayerView(CCanvasLayers::kColour), LayerView(CCanvasLayers::kHeight),
+        LayerView(CCanvasLayers::kFinish), LayerView(CCanvasLayers::kGrain));
+}
+
 void CCanvas::ResetInvLut() {
     if (m_pLayers && m_nFirstInvalidRow <= m_nLastInvalidRow) {
         int32_t* starts = m_pLayers->m_SpanStarts.GetData();

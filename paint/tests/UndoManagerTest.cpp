@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -94,14 +95,53 @@ public:
         }
     }
 
+    // A paper change: every pixel takes new grain, L1's high half and L3's
+    // low half, in the layers, the model and every change the model keeps
+    // (those of the stroke being painted too); then the ring adopts it.
+    void PaperChange(std::vector<Change>* painting = nullptr) {
+        std::vector<uint32_t> grain(size_t(width) * size_t(height));
+        for (uint32_t& g : grain) {
+            g = rng() & 0xFFFFu;
+        }
+        const auto regrain = [&grain](int32_t layer, size_t i, uint32_t v) {
+            return layer == 1   ? (v & 0xFFFFu) | (grain[i] << 16)
+                   : layer == 3 ? (v & 0xFFFF0000u) | grain[i]
+                                : v;
+        };
+        for (const int32_t layer : {1, 3}) {
+            for (size_t i = 0; i < grain.size(); ++i) {
+                layers.Data(layer)[i] = regrain(layer, i, layers.Data(layer)[i]);
+                model[layer][i] = regrain(layer, i, model[layer][i]);
+            }
+        }
+        const auto regrainAll = [&](std::vector<Change>& changes) {
+            for (Change& c : changes) {
+                c.before = regrain(c.layer, c.index, c.before);
+                c.after = regrain(c.layer, c.index, c.after);
+            }
+        };
+        for (std::vector<Change>& step : steps) {
+            regrainAll(step);
+        }
+        if (painting) {
+            regrainAll(*painting);
+        }
+        EXPECT_EQ(manager.AdoptGrain(layers.V(0), layers.V(1), layers.V(2), layers.V(3)), eNoError);
+    }
+
     // A stroke of the given rectangles, each protected then painted; the
-    // tiles it saved are counted the way the ring saves them.
-    void Stroke(const std::vector<gCRect>& rects) {
+    // tiles it saved are counted the way the ring saves them. The paper
+    // changes before rectangle paperAt when there is one.
+    void Stroke(const std::vector<gCRect>& rects, size_t paperAt = SIZE_MAX) {
         std::vector<Change> changes;
         std::set<std::pair<int32_t, int32_t>> tiles;
         const int32_t columns = (width + 15) >> 4, rows = (height + 15) >> 4;
         manager.StartProtect(0);
-        for (const gCRect& r : rects) {
+        for (size_t k = 0; k < rects.size(); ++k) {
+            const gCRect& r = rects[k];
+            if (k == paperAt) {
+                PaperChange(&changes);
+            }
             Protect(r);
             for (int32_t ty = std::max(0, r.top >> 4); ty < std::min(rows, (r.bottom + 15) >> 4);
                  ++ty) {
@@ -133,7 +173,8 @@ public:
         return gCRect(left, top, left + 1 + int32_t(rng() % 40), top + 1 + int32_t(rng() % 40));
     }
 
-    void RandomStroke() {
+    // With paperMidStroke, the paper changes before one of its rectangles.
+    void RandomStroke(bool paperMidStroke = false) {
         // A third of the strokes save nothing, as every airbrush stroke: they
         // walk the position in steps of 16 bytes, so headers and trailers
         // meet the ring's end too.
@@ -141,7 +182,7 @@ public:
         for (gCRect& r : rects) {
             r = RandomRect();
         }
-        Stroke(rects);
+        Stroke(rects, paperMidStroke && !rects.empty() ? rng() % rects.size() : SIZE_MAX);
     }
 
     // Applies the model's step backwards or forwards.
@@ -279,10 +320,11 @@ void Steer(Harness& t, int32_t ring, WrapKind kind) {
     t.Stroke({});
 }
 
-// One seeded run: random strokes, undos and redos, checked after every
+// One seeded run: random strokes, undos and redos (and paper changes,
+// between strokes and in the middle of one, when asked), checked after every
 // step; then a run of strokes alone, undone as far as the ring must reach.
 void RunProperty(int32_t w, int32_t h, int32_t ring, uint32_t seed, int32_t steps,
-                 Harness::Wraps& wraps) {
+                 Harness::Wraps& wraps, bool paperChanges) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", canvas " + std::to_string(w) + " x " +
                  std::to_string(h) + ", ring " + std::to_string(ring));
     Harness t(w, h, ring, seed);
@@ -290,8 +332,14 @@ void RunProperty(int32_t w, int32_t h, int32_t ring, uint32_t seed, int32_t step
     ASSERT_TRUE(t.LayersMatchModel());
     ASSERT_TRUE(t.WalkHistory(wraps));
     for (int32_t s = 0; s < steps; ++s) {
-        const uint32_t op = t.rng() % 10;
-        if (op < 5) {
+        const uint32_t op = t.rng() % (paperChanges ? 12 : 10);
+        if (op >= 10) {
+            if (op == 10) {
+                t.PaperChange();
+            } else {
+                t.RandomStroke(true);
+            }
+        } else if (op < 5) {
             t.RandomStroke();
         } else if (op < 8) {
             if (t.manager.CanUndo()) {
@@ -341,7 +389,7 @@ void RunProperty(int32_t w, int32_t h, int32_t ring, uint32_t seed, int32_t step
     }
 }
 
-TEST(UndoManagerProperty, LayersFollowTheModelThroughRandomStrokesUndosAndRedos) {
+void RunProperties(bool paperChanges) {
     // DAUBLIN_UNDO_SEED replays a failing run.
     const char* fixed = std::getenv("DAUBLIN_UNDO_SEED");
     const uint32_t base =
@@ -362,8 +410,8 @@ TEST(UndoManagerProperty, LayersFollowTheModelThroughRandomStrokesUndosAndRedos)
         }
         uint32_t seed = base + uint32_t(c.w);
         for (const int32_t ring : rings) {
-            RunProperty(c.w, c.h, ring, seed++, c.w > 200 ? 250 : 500, wraps);
-            if (HasFatalFailure()) {
+            RunProperty(c.w, c.h, ring, seed++, c.w > 200 ? 250 : 500, wraps, paperChanges);
+            if (::testing::Test::HasFatalFailure()) {
                 ADD_FAILURE() << "replay with DAUBLIN_UNDO_SEED=" << base;
                 return;
             }
@@ -372,6 +420,16 @@ TEST(UndoManagerProperty, LayersFollowTheModelThroughRandomStrokesUndosAndRedos)
             << "canvas " << c.w << " x " << c.h << ": header " << wraps.header << " block "
             << wraps.block << " trailer " << wraps.trailer << ", base seed " << base;
     }
+}
+
+TEST(UndoManagerProperty, LayersFollowTheModelThroughRandomStrokesUndosAndRedos) {
+    RunProperties(false);
+}
+
+// The paper changes now and then: every step undone or redone afterwards has
+// the new grain and the rest of its bits as they were.
+TEST(UndoManagerProperty, PaperChangesReachEveryStepUndoneOrRedone) {
+    RunProperties(true);
 }
 
 // The named cases.

@@ -37,6 +37,17 @@ gCRect TileRect(int32_t tileX, int32_t tileY, const gCRect& bounds) {
     return r;
 }
 
+// The bits of the mask from the live row into the n stored words, the
+// others kept.
+void TakeBits(uint8_t* stored, const CPixel* live, int32_t n, uint32_t mask) {
+    uint32_t words[CSMKUndoManager::kTileSide];
+    std::memcpy(words, stored, size_t(n) * 4);
+    for (int32_t k = 0; k < n; ++k) {
+        words[k] = (words[k] & ~mask) | (uint32_t(live[k]) & mask);
+    }
+    std::memcpy(stored, words, size_t(n) * 4);
+}
+
 } // namespace
 
 CSMKUndoManager::CSMKUndoManager() = default;
@@ -297,50 +308,77 @@ void CSMKUndoManager::DoUndoRedo(CUndoBlockHeader* block, gCRect& rect, CImNav* 
     }
 }
 
-error CSMKUndoManager::DoUndo(CRegion& region, CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3) {
-    region.Reset();
-    if (!CanUndo() || !Usable(l0) || !Usable(l1) || !Usable(l2) || !Usable(l3)) {
-        return eNoError;
-    }
+bool CSMKUndoManager::RecordBefore(int32_t position, CRecordPlace& record) const {
     const int32_t size = RingSize();
-    const auto fits = [size](int32_t offset, int32_t n) {
-        return offset >= 0 && int64_t(offset) + n <= size;
-    };
+    record.backward = true;
     // The record before the position ends there, or at the wrap end when
     // the position is at the start of the ring.
-    const int32_t trailer = (m_nPosition >= kHeaderBytes ? m_nPosition : m_nWrapEnd) - kHeaderBytes;
-    if (!fits(trailer, kHeaderBytes)) {
-        Reset();
-        return eGenericFailure;
+    record.trailer = (position >= kHeaderBytes ? position : m_nWrapEnd) - kHeaderBytes;
+    if (!Fits(record.trailer, kHeaderBytes)) {
+        return false;
     }
-    int32_t id = 0, count = 0;
-    Get(trailer, id, count);
-    if (count < 0 || int64_t(count) * kBlockBytes >= size) {
-        Reset();
-        return eGenericFailure;
+    int32_t id = 0;
+    Get(record.trailer, id, record.count);
+    if (record.count < 0 || int64_t(record.count) * kBlockBytes >= size) {
+        return false;
     }
-    // Every element is checked before any pixel moves.
-    const auto previous = [this](int32_t offset, int32_t n) {
-        return offset - n >= 0 ? offset - n : m_nWrapEnd - n;
-    };
-    int32_t offset = trailer;
-    for (int32_t i = 0; i < count; ++i) {
-        offset = previous(offset, kBlockBytes);
-        if (!fits(offset, kBlockBytes)) {
-            Reset();
-            return eGenericFailure;
+    int32_t offset = record.trailer;
+    for (int32_t i = 0; i < record.count; ++i) {
+        offset = Preceding(offset, kBlockBytes);
+        if (!Fits(offset, kBlockBytes)) {
+            return false;
         }
     }
-    const int32_t header = previous(offset, kHeaderBytes);
+    record.header = Preceding(offset, kHeaderBytes);
     int32_t headerId = 0, headerCount = 0;
-    if (!fits(header, kHeaderBytes) || (Get(header, headerId, headerCount), headerCount != count)) {
-        Reset();
-        return eGenericFailure;
+    return Fits(record.header, kHeaderBytes) &&
+           (Get(record.header, headerId, headerCount), headerCount == record.count);
+}
+
+bool CSMKUndoManager::RecordAfter(int32_t position, CRecordPlace& record, bool closed) const {
+    const int32_t size = RingSize();
+    record.backward = false;
+    record.header = Placed(position, kHeaderBytes);
+    if (!Fits(record.header, kHeaderBytes)) {
+        return false;
     }
+    int32_t id = 0;
+    Get(record.header, id, record.count);
+    if (record.count < 0 || int64_t(record.count) * kBlockBytes >= size) {
+        return false;
+    }
+    int32_t offset = record.header + kHeaderBytes;
+    for (int32_t i = 0; i < record.count; ++i) {
+        offset = Placed(offset, kBlockBytes);
+        if (!Fits(offset, kBlockBytes)) {
+            return false;
+        }
+        offset += kBlockBytes;
+    }
+    if (!closed) {
+        return true;
+    }
+    record.trailer = Placed(offset, kHeaderBytes);
+    int32_t trailerId = 0, trailerCount = 0;
+    return Fits(record.trailer, kHeaderBytes) &&
+           (Get(record.trailer, trailerId, trailerCount), trailerCount == record.count);
+}
+
+int32_t CSMKUndoManager::FirstBlock(const CRecordPlace& record) const {
+    return record.backward ? Preceding(record.trailer, kBlockBytes)
+                           : Placed(record.header + kHeaderBytes, kBlockBytes);
+}
+
+int32_t CSMKUndoManager::NextBlock(const CRecordPlace& record, int32_t offset) const {
+    return record.backward ? Preceding(offset, kBlockBytes)
+                           : Placed(offset + kBlockBytes, kBlockBytes);
+}
+
+error CSMKUndoManager::SwapRecord(const CRecordPlace& record, CRegion& region, CImNav* l0,
+                                  CImNav* l1, CImNav* l2, CImNav* l3) {
     error result = eNoError;
-    offset = trailer;
-    for (int32_t i = 0; i < count; ++i) {
-        offset = previous(offset, kBlockBytes);
+    int32_t offset = FirstBlock(record);
+    for (int32_t i = 0; i < record.count; ++i, offset = NextBlock(record, offset)) {
         gCRect r;
         DoUndoRedo(reinterpret_cast<CUndoBlockHeader*>(m_Ring.GetData() + offset), r, l0, l1, l2,
                    l3);
@@ -348,7 +386,22 @@ error CSMKUndoManager::DoUndo(CRegion& region, CImNav* l0, CImNav* l1, CImNav* l
             result = eOutOfMemory;
         }
     }
-    m_nPosition = header;
+    return result;
+}
+
+error CSMKUndoManager::DoUndo(CRegion& region, CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3) {
+    region.Reset();
+    if (!CanUndo() || !Usable(l0) || !Usable(l1) || !Usable(l2) || !Usable(l3)) {
+        return eNoError;
+    }
+    // Every element is checked before any pixel moves.
+    CRecordPlace record;
+    if (!RecordBefore(m_nPosition, record)) {
+        Reset();
+        return eGenericFailure;
+    }
+    const error result = SwapRecord(record, region, l0, l1, l2, l3);
+    m_nPosition = record.header;
     return result;
 }
 
@@ -357,54 +410,73 @@ error CSMKUndoManager::DoRedo(CRegion& region, CImNav* l0, CImNav* l1, CImNav* l
     if (!CanRedo() || !Usable(l0) || !Usable(l1) || !Usable(l2) || !Usable(l3)) {
         return eNoError;
     }
-    const int32_t size = RingSize();
-    const auto fits = [size](int32_t offset, int32_t n) {
-        return offset >= 0 && int64_t(offset) + n <= size;
-    };
-    // The writer's own rule: an element that would reach the ring's end
-    // lies at offset 0.
-    const auto place = [size](int32_t offset, int32_t n) {
-        return uint32_t(offset) + uint32_t(n) >= uint32_t(size) ? 0 : offset;
-    };
-    const int32_t header = place(m_nPosition, kHeaderBytes);
-    if (!fits(header, kHeaderBytes)) {
+    CRecordPlace record;
+    if (!RecordAfter(m_nPosition, record)) {
         Reset();
         return eGenericFailure;
     }
-    int32_t id = 0, count = 0;
-    Get(header, id, count);
-    if (count < 0 || int64_t(count) * kBlockBytes >= size) {
-        Reset();
-        return eGenericFailure;
+    const error result = SwapRecord(record, region, l0, l1, l2, l3);
+    m_nPosition = record.trailer + kHeaderBytes;
+    return result;
+}
+
+void CSMKUndoManager::AdoptRecordGrain(const CRecordPlace& record, const gCRect& bounds, CImNav* l1,
+                                       CImNav* l3) {
+    int32_t offset = FirstBlock(record);
+    for (int32_t i = 0; i < record.count; ++i, offset = NextBlock(record, offset)) {
+        int32_t tileX = 0, tileY = 0;
+        Get(offset, tileX, tileY);
+        const gCRect r = TileRect(tileX, tileY, bounds);
+        const int32_t n = r.Width();
+        uint8_t* stored = m_Ring.GetData() + offset + sizeof(CUndoBlockHeader);
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            // The rows lie L0, L1, L2, L3.
+            stored += size_t(n) * 4;
+            TakeBits(stored, l1->Row(y) + r.left, n, 0xFFFF0000u);
+            stored += size_t(n) * 8;
+            TakeBits(stored, l3->Row(y) + r.left, n, 0x0000FFFFu);
+            stored += size_t(n) * 4;
+        }
     }
-    int32_t offset = header + kHeaderBytes;
-    for (int32_t i = 0; i < count; ++i) {
-        offset = place(offset, kBlockBytes);
-        if (!fits(offset, kBlockBytes)) {
-            Reset();
+}
+
+error CSMKUndoManager::AdoptGrain(CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3) {
+    if (RingSize() == 0 || !Usable(l0) || !Usable(l1) || !Usable(l2) || !Usable(l3)) {
+        return eNoError;
+    }
+    // The tiles lie as they were saved: clipped to the bounds of all four.
+    const gCRect bounds = SharedBounds(l0, l1, l2, l3);
+    // A walk of more records than the ring can hold goes round in circles.
+    const int32_t most = RingSize() / kRecordOverhead;
+    CRecordPlace record;
+    // The records that can be undone, newest first; while a record is open
+    // they end at its header.
+    int32_t at = IsRecordOpen() ? m_nOpenHeader : m_nPosition;
+    for (int32_t steps = 0; at != m_nLowWater; ++steps) {
+        if (steps == most || !RecordBefore(at, record)) {
+            Abandon();
             return eGenericFailure;
         }
-        offset += kBlockBytes;
+        AdoptRecordGrain(record, bounds, l1, l3);
+        at = record.header;
     }
-    const int32_t trailer = place(offset, kHeaderBytes);
-    int32_t trailerId = 0, trailerCount = 0;
-    if (!fits(trailer, kHeaderBytes) ||
-        (Get(trailer, trailerId, trailerCount), trailerCount != count)) {
-        Reset();
-        return eGenericFailure;
-    }
-    error result = eNoError;
-    offset = header + kHeaderBytes;
-    for (int32_t i = 0; i < count; ++i) {
-        offset = place(offset, kBlockBytes);
-        gCRect r;
-        DoUndoRedo(reinterpret_cast<CUndoBlockHeader*>(m_Ring.GetData() + offset), r, l0, l1, l2,
-                   l3);
-        if (!r.IsEmpty() && region.AddRect(r) != eNoError) {
-            result = eOutOfMemory;
+    if (IsRecordOpen()) {
+        if (!RecordAfter(m_nOpenHeader, record, false)) {
+            Abandon();
+            return eGenericFailure;
         }
-        offset += kBlockBytes;
+        AdoptRecordGrain(record, bounds, l1, l3);
+        return eNoError;
     }
-    m_nPosition = trailer + kHeaderBytes;
-    return result;
+    // The records that can be redone, oldest first.
+    at = m_nPosition;
+    for (int32_t steps = 0; at != m_nTop; ++steps) {
+        if (steps == most || !RecordAfter(at, record)) {
+            Abandon();
+            return eGenericFailure;
+        }
+        AdoptRecordGrain(record, bounds, l1, l3);
+        at = record.trailer + kHeaderBytes;
+    }
+    return eNoError;
 }

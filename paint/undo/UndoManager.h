@@ -75,6 +75,13 @@ public:
     // the region could not take the rectangles (the step is still taken).
     virtual error DoUndo(CRegion& region, CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3);
     virtual error DoRedo(CRegion& region, CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3);
+    // After a paper change, which replaces the grain and keeps the paint:
+    // every tile the history holds (a stroke's before or after, the open
+    // record's too) takes the grain of the layers at its place, L1's high
+    // half and L3's low half, and keeps every other bit. Undo and redo then
+    // never bring the old paper back. 0; 1 when the bookkeeping was found
+    // damaged and the history reset.
+    virtual error AdoptGrain(CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3);
     // Drops the oldest record, unless it is the newest there is.
     virtual void AdvanceLowWaterMark();
     // Writes one tile's block into the open record.
@@ -97,6 +104,42 @@ public:
     int32_t TileRows() const { return m_pTileMap ? m_pTileMap->GetHeight() : 0; }
 
 private:
+    // Where one record lies: its header, its trailer and its block count,
+    // and the way its blocks are walked (from the trailer back, as undo
+    // does, or from the header on, as redo does).
+    struct CRecordPlace {
+        int32_t header = 0;
+        int32_t trailer = 0;
+        int32_t count = 0;
+        bool backward = false;
+    };
+    // The record that ends at / starts at the position, every element of
+    // it checked to lie in the ring; false when the bookkeeping is damaged.
+    // An open record has no trailer yet: closed false looks for none.
+    bool RecordBefore(int32_t position, CRecordPlace& record) const;
+    bool RecordAfter(int32_t position, CRecordPlace& record, bool closed = true) const;
+    // The record's first block, and the block after the one at offset.
+    int32_t FirstBlock(const CRecordPlace& record) const;
+    int32_t NextBlock(const CRecordPlace& record, int32_t offset) const;
+    // Where an element of n bytes ending at offset starts, and where one
+    // written at offset lies (the writer's rule: at 0 when it would reach
+    // the ring's end).
+    int32_t Preceding(int32_t offset, int32_t n) const {
+        return offset - n >= 0 ? offset - n : m_nWrapEnd - n;
+    }
+    int32_t Placed(int32_t offset, int32_t n) const {
+        return uint32_t(offset) + uint32_t(n) >= uint32_t(RingSize()) ? 0 : offset;
+    }
+    // Whether n bytes at offset lie inside the ring.
+    bool Fits(int32_t offset, int32_t n) const {
+        return offset >= 0 && int64_t(offset) + n <= RingSize();
+    }
+    // Swaps every block of the record with the layers, collecting their
+    // rectangles; eOutOfMemory when the region could not take them.
+    error SwapRecord(const CRecordPlace& record, CRegion& region, CImNav* l0, CImNav* l1,
+                     CImNav* l2, CImNav* l3);
+    // The grain of the layers into every block of the record.
+    void AdoptRecordGrain(const CRecordPlace& record, const gCRect& bounds, CImNav* l1, CImNav* l3);
     // Finds room for an element of n bytes at the position, dropping the
     // records in its way; the offset to write at, or -1 when the open
     // record itself is in the way (the record is then abandoned).

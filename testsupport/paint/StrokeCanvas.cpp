@@ -188,6 +188,10 @@ int32_t CStrokeCanvas::Undo() {
     return m_Backbone.ProcessData(eCmdUndo, &m_UI, 0, 1);
 }
 
+int32_t CStrokeCanvas::Redo() {
+    return m_Backbone.ProcessData(eCmdRedo, &m_UI, 0, 1);
+}
+
 void CStrokeCanvas::SetAll(const CLayerSet& layers) {
     for (int32_t i = 0; i < 4; ++i) {
         std::copy(layers[size_t(i)].begin(), layers[size_t(i)].end(), Layer(i));

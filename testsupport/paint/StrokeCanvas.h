@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,8 +96,9 @@ public:
     error Run(CPaintTool& tool, const CStroke& stroke);
     // The same through a brush of the second engine.
     error Run(CToolBase& engine, const CStroke& stroke);
-    // The backbone's undo; its result.
+    // The backbone's undo and redo; their results.
     int32_t Undo();
+    int32_t Redo();
 
     // Runs the stroke and checks, against the layers before it, what the kind
     // of tool may have written; then undoes and checks that every layer is
