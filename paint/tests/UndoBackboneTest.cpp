@@ -15,6 +15,7 @@
 #include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
 #include "paint/canvas/Canvas.h"
+#include "paint/canvas/ProxyCanvas.h"
 #include "paint/project/ProjectInfo.h"
 #include "paint/relight/Renderer.h"
 #include "testsupport/foundation/FakeAppServices.h"
@@ -175,6 +176,21 @@ TEST_F(UndoThroughBackbone, NewProjectSizesTheRingAndEmptiesTheHistory) {
     EXPECT_EQ(backbone.UndoManager().RingSize(), 200 * 120 * 24);
     EXPECT_EQ(backbone.UndoManager().TileColumns(), 13);
     EXPECT_FALSE(backbone.UndoManager().CanUndo());
+}
+
+TEST_F(UndoThroughBackbone, ThePreviewsPaperLeavesTheHistoryAlone) {
+    Scribble(5);
+    const Words painted = Layers();
+    ASSERT_EQ(Send(eCmdClearCanvas), 0);
+    CProxyCanvas preview;
+    CProjectInfo info;
+    info.m_nWidth = 104;
+    info.m_nHeight = 136;
+    ASSERT_EQ(preview.ProcessData(eCmdNewProject, &backbone, ChannelValueOf(&info), 1), 0);
+    uint32_t paper = 3;
+    ASSERT_EQ(preview.ProcessData(eCmdCanvasTexture, &ui, ChannelValueOf(&paper), 1), 0);
+    ASSERT_EQ(Send(eCmdUndo), 0);
+    EXPECT_EQ(Layers(), painted);
 }
 
 // Refuses every block above 64 MB.
