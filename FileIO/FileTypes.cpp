@@ -1,5 +1,6 @@
 #include "FileIO/FileTypes.h"
 
+#include <algorithm>
 #include <string_view>
 
 const char16_t* const sFileName[eNumTypesIndex + 1] = {
@@ -86,6 +87,17 @@ const uint32_t eMacFileType[eNumTypesIndex + 1] = {
     0,
 };
 
+namespace {
+
+// Further spellings of a row's suffix: the same format under another name.
+struct sSuffixSpelling {
+    const char16_t* suffix;
+    eFileType row;
+};
+constexpr sSuffixSpelling kFurtherSpellings[] = {{u".jpeg", eJPEGFile}};
+
+} // namespace
+
 eFileType FileTypeFromSuffix(const char16_t* suffix, int32_t length) {
     const std::u16string_view s(suffix ? suffix : u"", suffix ? size_t(length) : 0);
     for (int32_t row = 0; row <= eUnknownFileType; ++row) {
@@ -93,5 +105,31 @@ eFileType FileTypeFromSuffix(const char16_t* suffix, int32_t length) {
             return eFileType(row);
         }
     }
+    for (const sSuffixSpelling& spelling : kFurtherSpellings) {
+        if (s == spelling.suffix) {
+            return spelling.row;
+        }
+    }
     return eUnknownFileType;
+}
+
+std::u16string FileTypeSuffixes(eFileType row) {
+    if (row < eNoFileType || row > eNumTypesIndex) {
+        return std::u16string();
+    }
+    const std::u16string_view own(sPCFileType[row]);
+    std::u16string out;
+    size_t start = 0;
+    while (start < own.size()) {
+        const size_t comma = std::min(own.find(u',', start), own.size());
+        const std::u16string_view suffix = own.substr(start, comma - start);
+        out.append(out.empty() ? u"" : u",").append(suffix);
+        for (const sSuffixSpelling& spelling : kFurtherSpellings) {
+            if (suffix == sPCFileType[spelling.row]) {
+                out.append(u",").append(spelling.suffix);
+            }
+        }
+        start = comma + 1;
+    }
+    return out;
 }

@@ -6,6 +6,7 @@
 // 24 is the number of rows.
 
 #include <cstdint>
+#include <string>
 
 enum eFileType : int32_t {
     eNoFileType = 0,
@@ -53,6 +54,13 @@ extern const char16_t* const sPCFileType[eNumTypesIndex + 1];
 extern const uint32_t eMacFileType[eNumTypesIndex + 1];
 
 // The first of rows 0 to 22 whose extension equals the suffix exactly
-// (case-sensitive); eUnknownFileType when none does. An empty suffix
+// (case-sensitive), else the row of a further spelling of a format
+// (".jpeg" is JPEG); eUnknownFileType when none does. An empty suffix
 // matches row 0.
 eFileType FileTypeFromSuffix(const char16_t* suffix, int32_t length);
+
+// Every suffix a row stands for, comma-separated: each of its extensions
+// followed by the further spellings of that format (".jpg,.jpeg" for the
+// JPEG row, ".bmp,.jpg,.jpeg,.png" for all image files). The row's own
+// first extension stays first; a row out of range gives ''.
+std::u16string FileTypeSuffixes(eFileType row);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "FileIO/VolumeTable.h"
@@ -80,8 +81,8 @@ std::vector<gCFileDlg::sEntry> gCFileDlg::Entries(const gCFTypeList& types) {
         if (row < eNoFileType || row > eNumTypesIndex) {
             continue;
         }
-        out.push_back(
-            {MakeString(sFileName[row]), MakeString(sPCFileType[row]), eMacFileType[row], row});
+        out.push_back({MakeString(sFileName[row]), MakeString(FileTypeSuffixes(row)),
+                       eMacFileType[row], row});
     }
     for (const gCFTypeList::sCustomFileType& c : types.CustomTypes()) {
         out.push_back({c.description, c.extension, c.macType, eNoFileType});
@@ -178,8 +179,11 @@ error gCFileDlg::ShowLoadFile(gCString& path, gCFTypeList* types) {
         for (const sEntry& e : Entries(*types)) {
             all.name += all.name.empty() ? "" : ", ";
             all.name += gStringToUtf8(e.description);
+            // A group repeats its members' patterns: each is listed once.
             for (const std::string& p : Patterns(e.extension)) {
-                all.patterns.push_back(p);
+                if (std::find(all.patterns.begin(), all.patterns.end(), p) == all.patterns.end()) {
+                    all.patterns.push_back(p);
+                }
             }
         }
         if (!all.patterns.empty()) {
@@ -225,14 +229,10 @@ error gCFileDlg::ShowSaveFile(gCFRef* ref, gCFTypeList* types) {
         if (leaf.empty()) {
             return eHandled;
         }
-        std::u16string matched;
-        format = EntryForName(entries, leaf, &matched);
-        if (format >= 0) {
-            // The name keeps the stem the user typed and takes the format's
-            // own spelling of the suffix, once.
-            const std::string ext = gUtf16ToUtf8(matched);
-            leaf = leaf.substr(0, leaf.size() - ext.size()) + ext;
-        } else if (!entries.empty()) {
+        // A name that ends in a format's suffix, in any spelling and letter
+        // case, is written under exactly that name.
+        format = EntryForName(entries, leaf);
+        if (format < 0 && !entries.empty()) {
             format = 0;
             const std::vector<std::u16string> exts = Extensions(entries[0].extension);
             if (!exts.empty() && exts[0] != u".*") {
@@ -267,7 +267,7 @@ error gCFileDlg::ShowSaveFile(gCFRef* ref, gCFTypeList* types) {
     if (format >= 0) {
         m_nChosenFormat = format;
         const sEntry& entry = entries[size_t(format)];
-        // The suffix is already the format's own.
+        // The suffix names the format, in whatever spelling was typed.
         result.SetFileTypes(entry.fileType, entry.macType);
     }
     *ref = std::move(result);

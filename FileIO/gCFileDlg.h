@@ -1,7 +1,8 @@
 #pragma once
 // The open and save dialogs. A type list decides which files the open
 // dialog shows and which formats the save dialog offers; the saved file's
-// format follows the suffix the user typed, and a name without a known
+// format follows the suffix the user typed (any letter case, ".jpeg" as
+// ".jpg"), the name kept exactly as typed, and a name without a known
 // suffix takes the list's first format and its suffix (appended before
 // the user is asked whether to replace an existing file).
 //
@@ -24,7 +25,9 @@ public:
     // One format of a type list: its rows first, then its custom types.
     struct sEntry {
         gCString description;
-        gCString extension; // with its '.'; a group lists several, comma-separated
+        // With its '.'; several comma-separated for a group or a format of
+        // more than one spelling, the format's own first.
+        gCString extension;
         uint32_t macType = 0;
         eFileType fileType = eNoFileType; // none for a custom type
     };

@@ -112,7 +112,7 @@ TEST_F(SaveDialog, TypedSuffixIsNeverDoubled) {
     EXPECT_EQ(dlg.ShowSaveFile(&ref, &images), eNoError);
     EXPECT_EQ(ref.GetFileType(), ePNGFile);
     EXPECT_EQ(U(ref.FileName()), "pic");
-    EXPECT_EQ(U(ref.FileReference()), "HD:pic.png");
+    EXPECT_EQ(U(ref.FileReference()), "HD:pic.PNG") << "the name as typed";
 }
 
 TEST_F(SaveDialog, ReplacingAskesAboutTheNameWithItsAppendedSuffix) {
@@ -135,7 +135,7 @@ TEST_F(SaveDialog, OpenGivesTheFullColonPath) {
     EXPECT_EQ(dlg.ShowLoadFile(path, &images), eNoError);
     EXPECT_EQ(U(path), "HD:photos:a.jpg");
     ASSERT_EQ(dialog.requests[0].filters.size(), 1u);
-    EXPECT_EQ(dialog.requests[0].filters[0].patterns.size(), 3u);
+    EXPECT_EQ(dialog.requests[0].filters[0].patterns.size(), 4u) << ".jpeg beside .jpg";
 }
 
 // The real spawn path, with a stub dialog program first on PATH.
@@ -184,7 +184,40 @@ TEST_F(StubZenity, SaveAnswerBecomesAJpegReference) {
     EXPECT_GT(s_nPumps, 0);
     const std::string args = FileBytes(Posix("args.txt"));
     EXPECT_NE(args.find("--save\n"), std::string::npos);
-    EXPECT_NE(args.find("--file-filter=JPEG Image (*.jpg) | *.[jJ][pP][gG]\n"), std::string::npos);
+    EXPECT_NE(args.find("--file-filter=JPEG Image (*.jpg) | *.[jJ][pP][gG] *.[jJ][pP][eE][gG]\n"),
+              std::string::npos);
+}
+
+// The open dialog for pictures (the three formats and all of them
+// together, as the tracing image and the import ask) names each suffix's
+// pattern once to either dialog program.
+TEST_F(StubZenity, AnImageOpenFilterListsEachSuffixOnce) {
+    gCFTypeList images;
+    ASSERT_EQ(images.SetDefaultList(eImageFilesFlag), eNoError);
+    ASSERT_EQ(images.AddListType({eAllImageFiles, eLastTypeIndex}), eNoError);
+    const std::string name =
+        "BMP Image (*.bmp), JPEG Image (*.jpg), PNG Image (*.png), All Image Files.";
+    const std::string patterns = "*.[bB][mM][pP] *.[jJ][pP][gG] *.[jJ][pP][eE][gG] *.[pP][nN][gG]";
+    const struct {
+        const char* program;
+        std::string filter; // the argument line that carries it
+    } kPrograms[] = {
+        {"zenity", "--file-filter=" + name + " | " + patterns},
+        {"kdialog", patterns + "|" + name},
+    };
+    for (const auto& p : kPrograms) {
+        SCOPED_TRACE(p.program);
+        MakeFile("photo.jpeg");
+        InstallStub("echo \"" + Posix("photo.jpeg") + "\"", p.program);
+        ::setenv("PATH", Posix("bin").c_str(), 1); // this program alone
+        gCString path;
+        gCFileDlg dlg;
+        EXPECT_EQ(dlg.ShowLoadFile(path, &images), eNoError);
+        EXPECT_EQ(U(path), "HD:photo.jpeg");
+        const std::string args = FileBytes(Posix("args.txt"));
+        EXPECT_NE(args.find("\n" + p.filter + "\n"), std::string::npos) << args;
+        ::unlink(Posix(std::string("bin/") + p.program).c_str());
+    }
 }
 
 TEST_F(StubZenity, NameWithoutSuffixBecomesBmp) {

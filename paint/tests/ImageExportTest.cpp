@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -154,6 +155,37 @@ TEST_F(ImageExport, EachFormatHoldsTheComposite) {
         EXPECT_EQ(tablet.m_nSetups, 1) << "the tablet is set up again after the dialog";
     }
     EXPECT_EQ(FolderEntries(), 3) << "no temporary file left";
+}
+
+// The typed name is the file's name whenever it ends in one of the three
+// formats' suffixes, in any spelling and letter case, and the bytes are
+// that format's; any other name takes the first format, BMP, and its
+// suffix after the whole typed name.
+TEST_F(ImageExport, TheTypedSuffixChoosesTheFormatAndTheNameIsKept) {
+    const std::string bmp = "BM", png = "\x89PNG", jpeg = "\xFF\xD8\xFF";
+    const struct {
+        const char* typed;
+        const char* written;
+        const std::string& magic;
+    } kCases[] = {
+        {"x.jpeg", "x.jpeg", jpeg},  {"x.JPEG", "x.JPEG", jpeg},    {"x.jpg", "x.jpg", jpeg},
+        {"x.JPG", "x.JPG", jpeg},    {"x.png", "x.png", png},       {"x.PNG", "x.PNG", png},
+        {"x.bmp", "x.bmp", bmp},     {"x.BMP", "x.BMP", bmp},       {"x", "x.bmp", bmp},
+        {"x.txt", "x.txt.bmp", bmp}, {"x.tiff", "x.tiff.bmp", bmp},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        Choose(c.typed);
+        ASSERT_EQ(Export(), 0);
+        EXPECT_TRUE(app.m_Alerts.empty());
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Root)) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{c.written});
+        EXPECT_EQ(Contents(c.written).substr(0, c.magic.size()), c.magic);
+        std::filesystem::remove(Posix(c.written));
+    }
 }
 
 TEST_F(ImageExport, CancelOrNoPictureWritesNothing) {

@@ -437,6 +437,20 @@ TEST_F(TracePickerTest, APressReleasedOffThePreviewDoesNothing) {
     }
 }
 
+// The open dialog for the tracing picture lists each image suffix once,
+// ".jpeg" beside ".jpg", though both the formats and all of them together
+// are offered.
+TEST_F(TracePickerTest, TheOpenDialogListsEachImageSuffixOnce) {
+    CScriptedDialog dialog;
+    dialog.answers.push_back({eHandled, ""});
+    ASSERT_EQ(m_pPicker->LoadTracingPaper(), eNoError);
+    ASSERT_EQ(dialog.requests.size(), 1u);
+    ASSERT_EQ(dialog.requests[0].filters.size(), 1u);
+    EXPECT_EQ(dialog.requests[0].filters[0].patterns,
+              (std::vector<std::string>{"*.[bB][mM][pP]", "*.[jJ][pP][gG]", "*.[jJ][pP][eE][gG]",
+                                        "*.[pP][nN][gG]"}));
+}
+
 TEST_F(TracePickerTest, TheEmptyPreviewAsksForAPictureAndEveryOutcomeIsShownOnce) {
     ASSERT_TRUE(fs::exists(m_Folder));
     std::ofstream(Path("notes.txt")) << "not a picture";

@@ -14,6 +14,8 @@
 # - File ▸ Import with a 640 x 480 picture, dark left half and light right half:
 #   a 640 x 480 canvas showing both halves;
 # - File ▸ Export to out.png: a PNG of the canvas's size;
+# - File ▸ Export to x.jpeg: a JPEG of that size named exactly x.jpeg, and
+#   the screen as before;
 # - the zoom value clicked, 150 typed, Return: the canvas 1.5 times as large
 #   (960 x 720, its edges found on the dark backdrop, after an import);
 # - the brush picker's pressure button: its pop-up's glass shows right of
@@ -209,6 +211,24 @@ exported() {
   [ "$(identify -format '%w %h' "$work/out.png" 2>/dev/null)" = "$canvas_w $canvas_h" ]
 }
 await "out.png of $canvas_w x $canvas_h" exported
+
+# File ▸ Export to x.jpeg: a JPEG (its first bytes FF D8 FF) of the
+# canvas's size under exactly that name, no x.jpeg.bmp beside it, and the
+# screen as before the export, no alert over it.
+echo "$work/x.jpeg" >>"$work/answers"
+open_menu "$file_x" "$file_left" menu-export-jpeg-menu
+choose_row "$file_left" 5 0
+await "Export to ask the file dialog for x.jpeg" answers_taken
+exported_jpeg() {
+  await_said="the folder holds: $(cd "$work" && ls -d x.* 2>&1 | tr '\n' ' ')"
+  [ "$(head -c 3 "$work/x.jpeg" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = ffd8ff ] &&
+    [ "$(identify -format '%w %h' "$work/x.jpeg" 2>/dev/null)" = "$canvas_w $canvas_h" ]
+}
+await "x.jpeg, a JPEG of $canvas_w x $canvas_h" exported_jpeg
+written=$(cd "$work" && ls -d x.*)
+[ "$written" = x.jpeg ] || fail "the export to x.jpeg wrote: $(echo $written)"
+await "the screen as before the export to x.jpeg (see $shots/menu-exported-jpeg.png)" \
+  settled menu-exported-jpeg same_as menu-exported-jpeg menu-imported
 
 # The zoom typed in place: a click on the value opens its field (an ochre
 # rim) for typing, 150 and Return.
