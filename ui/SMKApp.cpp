@@ -177,8 +177,8 @@ void CSMKApp::ShowStartFailure(const SStartFailure& failure) {
         ShowFailure(failure.code, failure.textID, &failure.file);
         return;
     }
-    // ReportError answers 0 once the alert is gone.
-    (void)ReportError(failure.code, failure.file.PosixPath().c_str());
+    // A painting says what File > Open says of the same file.
+    ShowPaintingNotOpened(failure.code, failure.file);
 }
 
 error CSMKApp::LoadStartProject(CSMKBackdrop& backdrop, const gCFRef& file) {

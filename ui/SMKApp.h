@@ -42,7 +42,8 @@ public:
 
 protected:
     // A start file that could not be opened: the code, the interface's
-    // text shown with it (0 for the code's message alone) and the file.
+    // text shown with it (0 for a painting, which is told as File > Open
+    // tells it) and the file.
     struct SStartFailure {
         error code = eNoError;
         uint32_t textID = 0;

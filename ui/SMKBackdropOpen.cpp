@@ -6,9 +6,6 @@
 // here, and answered with 0 so that no caller shows it again.
 
 #include <algorithm>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 #include "FileIO/FileTypes.h"
 #include "FileIO/gCFRef.h"
@@ -31,19 +28,11 @@
 namespace {
 
 constexpr uint32_t kNotOpenedText = 0xB2D05E0C;
-constexpr uint32_t kNotAPaintingText = 0xB2D05E0D;
 constexpr uint32_t kNotImportedText = 0xB2D05E42;
 // The save prompt's pending actions.
 constexpr int32_t kOpenAction = 1;
 constexpr int32_t kNewAction = 2;
 constexpr int32_t kImportAction = 3;
-
-// Whether the file is there at all.
-bool Exists(const gCFRef& file) {
-    const std::string path = file.PosixPath();
-    std::error_code ec;
-    return !path.empty() && std::filesystem::exists(path, ec);
-}
 
 // Asks the backbone whether the painting is modified; when it is, the
 // restore flag is set and the save prompt asked for with the action, whose
@@ -127,12 +116,8 @@ error CSMKBackdrop::LoadProject() {
     }
     // A refused load leaves the painting as it was.
     EndOpenAfterPrompt(loaded != 0 ? 1 : 0);
-    if (loaded == eInvalidFile && !Exists(file)) {
-        // The file layer cannot tell a file gone since it was chosen from
-        // one that is no painting; the painter is told which it was.
-        ShowFailure(eFileNotFound, kNotOpenedText, &file);
-    } else if (loaded != 0) {
-        ShowFailure(loaded, loaded == eInvalidFile ? kNotAPaintingText : kNotOpenedText, &file);
+    if (loaded != 0) {
+        ShowPaintingNotOpened(loaded, file);
     }
     return eNoError;
 }

@@ -639,6 +639,29 @@ TEST_F(OpenRun, APictureNamedAtStartBecomesThePainting) {
     }
 }
 
+// A damaged painting is told in the same words at start as by File > Open:
+// the load's reason, that it is no painting or a damaged one, and its path
+// on a line of its own, each time in one alert.
+TEST_F(OpenRun, ADamagedPaintingIsToldAtStartAsFileOpenTellsIt) {
+    Write("damaged.ptg", "these are words, not a painting");
+    const std::string path = Path("damaged.ptg");
+    const char* args[] = {path.c_str()};
+    program->OpenDocuments(1, args);
+    ASSERT_EQ(program->m_nStartupState, 2) << "the program runs";
+    const std::vector<std::string> atStart = Alerts();
+    EXPECT_EQ(atStart, std::vector<std::string>{"The file being accessed is invalid.\n" +
+                                                WithPath(kNotAPaintingText, "damaged.ptg")});
+
+    Focus();
+    CInputScript(*program).Run(); // what the window had waiting
+    program->m_aAlerts.clear();
+    CScriptedDialog dialog;
+    dialog.answers.push_back({eNoError, path});
+    Key('o');
+    ASSERT_EQ(dialog.requests.size(), 1u) << "File > Open asked for the file";
+    EXPECT_EQ(Alerts(), atStart);
+}
+
 // A start file that cannot be opened (a picture that cannot be read, a
 // damaged painting, a file that is not there) is named in one alert with its path, and a new
 // painting takes its place. When the alert comes the window is drawn whole:
@@ -657,7 +680,8 @@ TEST_F(OpenRun, AStartFileThatCannotBeOpenedIsNamedOverTheWholeWindow) {
         {"empty.png", eGiven, "", nullptr},
         {"words.jpg", eGiven, "these are words, not a picture", nullptr},
         {"damaged.ptg", eGiven, "these are words, not a painting",
-         "The file being accessed is invalid."},
+         "The file being accessed is invalid.\nThis file is not a Daublin painting, or it is "
+         "damaged."},
         {"missing.ptg", eNoFile, "", "A file could not be located."},
     };
     for (const auto& c : kCases) {

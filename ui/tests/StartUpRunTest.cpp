@@ -564,16 +564,19 @@ TEST_F(StartUpRun, AStartFileThatCannotBeOpenedIsNamedThenANewPaintingStarts) {
     for (int i = 0; i < 700; ++i) {
         garbage += char((i * 73 + 11) & 0xFF);
     }
+    // A damaged painting is told as File > Open tells it.
+    const std::string damaged = "The file being accessed is invalid.\nThis file is not a "
+                                "Daublin painting, or it is damaged.";
     const struct {
         const char* name;
         const char* file; // null: no such file
         std::string bytes;
-        const char* reason;
+        std::string reason;
     } kCases[] = {
         {"missing", "missing.ptg", "", "A file could not be located."},
-        {"empty", "empty.ptg", "", "The file being accessed is invalid."},
-        {"header only", "header.ptg", header, "The file being accessed is invalid."},
-        {"garbage", "garbage.ptg", garbage, "The file being accessed is invalid."},
+        {"empty", "empty.ptg", "", damaged},
+        {"header only", "header.ptg", header, damaged},
+        {"garbage", "garbage.ptg", garbage, damaged},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -586,8 +589,7 @@ TEST_F(StartUpRun, AStartFileThatCannotBeOpenedIsNamedThenANewPaintingStarts) {
         const char* args[] = {path.c_str()};
         program->OpenDocuments(1, args);
         EXPECT_EQ(program->m_nStartupState, 2) << "the program runs";
-        EXPECT_EQ(program->m_aAlerts,
-                  std::vector<std::string>{c.reason + std::string("\n") + path});
+        EXPECT_EQ(program->m_aAlerts, std::vector<std::string>{c.reason + "\n" + path});
         EXPECT_EQ(program->m_aWindowAtAlert, std::vector<bool>{true});
         CSMKBackbone* backbone = CSMKBackbone::Registered();
         ASSERT_NE(backbone, nullptr);

@@ -237,12 +237,13 @@ TEST_F(StartUp, AStartPathLoadsOnlyWhenItEndsInPtg) {
             EXPECT_EQ(backbone->m_aProjects[0].sender, Backdrop()) << c.path;
             EXPECT_EQ(backbone->m_aProjects[0].redrawPrevented, 1) << c.path;
             EXPECT_EQ(Backdrop()->RedrawPrevented(), 0) << c.path;
-            // There is no such file: it is named, and a new painting
-            // follows.
+            // There is no such file: it is named as File > Open names it,
+            // and a new painting follows.
             EXPECT_EQ(e, eNoError) << c.path;
             ASSERT_EQ(backbone->m_aProjects.size(), 2u) << c.path;
             EXPECT_EQ(backbone->m_aProjects[1].id, uint32_t(eCmdNewProject)) << c.path;
-            EXPECT_EQ(Details(), std::vector<std::string>{"/tmp/x.ptg"}) << c.path;
+            EXPECT_EQ(Details(), std::vector<std::string>{TableText(0xB2D05E0C) + "\n/tmp/x.ptg"})
+                << c.path;
             EXPECT_EQ(program->IsHeartbeatRunning(), 1) << c.path;
         } else {
             EXPECT_EQ(e, eNoError) << c.path;
@@ -365,7 +366,8 @@ TEST_F(StartUp, AFailedLoadIsNamedThenANewPaintingStarts) {
     EXPECT_EQ(Start("Root:tmp:x.ptg"), eNoError);
     EXPECT_EQ(program->IsHeartbeatRunning(), 1);
     ASSERT_EQ(program->m_aAlerts.size(), 1u);
-    EXPECT_EQ(program->m_aAlerts[0], "A file could not be located.\n/tmp/x.ptg");
+    EXPECT_EQ(program->m_aAlerts[0],
+              "A file could not be located.\n" + TableText(0xB2D05E0C) + "\n/tmp/x.ptg");
     CRecordingBackbone* backbone = program->m_pRecording;
     ASSERT_EQ(backbone->m_aProjects.size(), 2u);
     EXPECT_EQ(backbone->m_aProjects[1].id, uint32_t(eCmdNewProject));
