@@ -194,29 +194,25 @@ int32_t CBrushPicker::ProcessData(uint32_t id, const void* sender, int64_t value
             if (const int32_t e = m_pPreview->ProcessData(id, sender, value, set)) {
                 return e;
             }
-            if (const error e = m_pPreview->RenderBrushProxy(0)) {
+            if (const error e = ShowPreview()) {
                 return e;
             }
         }
         return ShowStylePicker(tool == 1 || tool == 6 ? 1 : 0, 1);
     }
     case eCmdPressureWeight:
-        return m_pPreview ? m_pPreview->RenderBrushProxy(0) : eNoError;
+        return ShowPreview();
     case eCmdToolLinearSize:
-        if (m_pPreview) {
-            if (const error e = m_pPreview->RenderBrushProxy(0)) {
-                return e;
-            }
+        if (const error e = ShowPreview()) {
+            return e;
         }
         if (const float* size = ChannelPointer<float>(value)) {
             return UpdateSizePercent(*size, 1);
         }
         return 0;
     case eCmdToolStyle:
-        if (m_pPreview) {
-            if (const error e = m_pPreview->RenderBrushProxy(0)) {
-                return e;
-            }
+        if (const error e = ShowPreview()) {
+            return e;
         }
         if (const int32_t* style = ChannelPointer<int32_t>(value)) {
             return UpdateToolStyle(*style, 1);
@@ -225,6 +221,23 @@ int32_t CBrushPicker::ProcessData(uint32_t id, const void* sender, int64_t value
     default:
         return 0;
     }
+}
+
+error CBrushPicker::ShowPreview() {
+    if (!m_pPreview) {
+        return eNoError;
+    }
+    // The preview clears itself before it paints its sample and would show
+    // the bare paper at once, then leave the sample waiting for some later
+    // redraw: the window is held back while it paints, then shown.
+    const int32_t prevented = m_pBackdrop->RedrawPrevented();
+    m_pBackdrop->SetRedrawPrevented(1);
+    const error painted = m_pPreview->RenderBrushProxy(0);
+    m_pBackdrop->SetRedrawPrevented(prevented);
+    if (CWidget* preview = m_pPreview->CanvasWidget()) {
+        (void)preview->InvalidateClient(1); // a failed redraw stays dirty for the next
+    }
+    return painted;
 }
 
 error CBrushPicker::ShowStylePicker(int32_t show, int32_t) {
@@ -319,10 +332,19 @@ error CBrushPicker::ToolClick(void* user, CWidget* widget, CWidget*& taker, gCPo
     return error(picker->SetBackboneData(eCmdSelectTool, picker, kToolOfButton[index]));
 }
 
+bool CBrushPicker::StyleShown() const {
+    const CTimeStep* step = m_pStyleButton ? PanelHighlight::TimeStepOf(m_pStyleButton) : nullptr;
+    return step && step->m_rTarget == kStyleShown;
+}
+
 error CBrushPicker::StyleClick(void* user, CWidget* widget, CWidget*& taker, gCPoint&) {
     auto* picker = static_cast<CBrushPicker*>(user);
     taker = widget;
-    if (!picker->PressConfirmed(widget)) {
+    // Hidden, the button still takes the pointer (at opacity 0, as every
+    // overlay does), but its place shows bare glass: a press there is
+    // taken and changes nothing, even when the tool changes while it is
+    // held.
+    if (!picker->StyleShown() || !picker->PressConfirmed(widget) || !picker->StyleShown()) {
         return eNoError;
     }
     int32_t style = 0;
@@ -337,8 +359,8 @@ error CBrushPicker::BrushSizeLDown(void* user, CWidget* widget, CWidget*& taker,
     auto* picker = static_cast<CBrushPicker*>(user);
     taker = widget;
     float start = 0.0f;
-    if (const int32_t e = picker->GetBackboneData(eCmdToolLinearSize, picker,
-                                                  ChannelValueOf(&start))) {
+    if (const int32_t e =
+            picker->GetBackboneData(eCmdToolLinearSize, picker, ChannelValueOf(&start))) {
         return error(e);
     }
     const gCPoint press = point;
@@ -390,8 +412,8 @@ error CBrushPicker::BrushSizeButton(void* user, CWidget* widget, CWidget*& taker
     auto* picker = static_cast<CBrushPicker*>(user);
     taker = widget;
     float size = 0.0f;
-    if (const int32_t e = picker->GetBackboneData(eCmdToolLinearSize, picker,
-                                                  ChannelValueOf(&size))) {
+    if (const int32_t e =
+            picker->GetBackboneData(eCmdToolLinearSize, picker, ChannelValueOf(&size))) {
         return error(e);
     }
     const float step = uint32_t(widget->GetResID()) == kLargerID ? 0.01f : -0.01f;

@@ -103,6 +103,12 @@ private:
     // Holds the press on the widget until the button is released; whether
     // it was released on the widget.
     bool PressConfirmed(CWidget* widget);
+    // The preview repainted for the current tool and shown at once, the
+    // bare paper it starts from never; the preview's error.
+    error ShowPreview();
+    // Whether the style button is shown for the current tool, or fading
+    // in: its fade heads for full opacity.
+    bool StyleShown() const;
     // Closes the pressure pop-up: out of the modal stack, hidden.
     void ClosePopup();
     CWidget* Grip() const;
@@ -111,7 +117,7 @@ private:
     // The size stepped by step and sent; whether the backbone took it.
     bool StepSize(float& size, float step);
 
-    CBackdrop* m_pBackdrop; // not owned
+    CBackdrop* m_pBackdrop;     // not owned
     CWidget* m_pRoot = nullptr; // belongs to the backdrop's tree
     gCArray<CWidget*> m_aToolButtons;
     CTxWidget* m_pSizeText = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "foundation/Utf8.h"
 #include "imaging/ImNav.h"
 #include "imaging/Image.h"
+#include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
 #include "testsupport/FileIO/TempVolume.h"
 #include "testsupport/foundation/FakeClock.h"
@@ -27,6 +29,7 @@
 #include "ui/panels/BrushPicker.h"
 #include "ui/tests/PanelHandle.h"
 #include "ui/tests/PanelPressTest.h"
+#include "ui/tests/ProgramRun.h"
 #include "widgets/ImWidget.h"
 
 namespace {
@@ -190,6 +193,8 @@ TEST_F(BrushPickerTest, TheReadOutShowsWholePercentsFromOne) {
 
 TEST_F(BrushPickerTest, TheStyleButtonTogglesShowsTheStylesImageAndFadesForTwoTools) {
     CImWidget* style = m_pPicker->StyleButton();
+    m_Backbone.m_nToolType = 1;
+    ASSERT_EQ(m_pPicker->ProcessData(eCmdSelectTool, &m_Backbone, 1, 1), 0);
     const struct {
         int32_t before;
         double sent;
@@ -233,6 +238,29 @@ TEST_F(BrushPickerTest, TheStyleButtonTogglesShowsTheStylesImageAndFadesForTwoTo
     }
 }
 
+// Hidden, the style button still takes the pointer, yet a press on its
+// place sends nothing: from the start, for each tool without styles, and
+// while it fades out.
+TEST_F(BrushPickerTest, APressOnTheHiddenStyleButtonSendsNothing) {
+    CImWidget* style = m_pPicker->StyleButton();
+    ASSERT_EQ(Press(style, {}), eNoError);
+    EXPECT_TRUE(m_Backbone.m_Sets.empty()) << "at start";
+    for (const int32_t tool : {0, 7, 3, 4, 5}) {
+        SCOPED_TRACE(tool);
+        // The pencils show it first.
+        m_Backbone.m_nToolType = 1;
+        ASSERT_EQ(m_pPicker->ProcessData(eCmdSelectTool, &m_Backbone, 1, 1), 0);
+        ASSERT_EQ(CBrushPicker::StyleHeart(m_pPicker, style), eNoError);
+        m_Backbone.m_nToolType = tool;
+        ASSERT_EQ(m_pPicker->ProcessData(eCmdSelectTool, &m_Backbone, tool, 1), 0);
+        m_Backbone.m_Sets.clear();
+        ASSERT_EQ(Press(style, {Idle(), Idle()}), eNoError);
+        EXPECT_TRUE(m_Backbone.m_Sets.empty());
+        EXPECT_TRUE(Sounds().empty());
+        EXPECT_EQ(m_Backdrop.ModalCount(), 0);
+    }
+}
+
 TEST_F(BrushPickerTest, DraggingThePreviewSizesByAPercentEveryTwoPixels) {
     CWidget* preview = W(CBrushPicker::kPreviewID);
     const struct {
@@ -267,7 +295,8 @@ TEST_F(BrushPickerTest, HoldingTheLargerStepRepeatsFasterDownToEvery40Ms) {
         const char* name;
         float size;
         int32_t heldMs; // -1: released before the press is handled
-    } kCases[] = {{"from the middle", 0.3f, 1200}, {"at the top", 0.97f, 6000},
+    } kCases[] = {{"from the middle", 0.3f, 1200},
+                  {"at the top", 0.97f, 6000},
                   {"already released", 0.3f, -1}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -467,6 +496,129 @@ TEST_F(BrushPickerTest, TheFoldedPanelKeepsAHandleThatShowsWhereItMovesNext) {
         EXPECT_TRUE(HandleOnScreen(hide, &m_Backdrop)) << c.shown;
         EXPECT_EQ(hide->ImageIndex(), c.face) << c.shown;
     }
+}
+
+// The real program: for every tool whose style button is hidden, a click
+// on the button's place leaves the preview as it was shown, pixel for
+// pixel, and the tool and its style as they were.
+class BrushPickerRun : public StartUpRun {
+protected:
+    void ClickAt(gCPoint at) { CInputScript(*program).Move(at).Click(at).Run(); }
+    static gCRect AreaOf(CWidget* w) {
+        gCRect r(0, 0, w->Width(), w->Height());
+        w->LocalToBackdrop(r);
+        return r;
+    }
+    static gCPoint Middle(const gCRect& r) {
+        return gCPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // The pixels the window shows in r.
+    std::vector<uint32_t> ShownIn(const gCRect& r) {
+        const std::vector<uint32_t> shot = Shown();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            for (int32_t x = r.left; x < r.right; ++x) {
+                pixels.push_back(At(shot, gCPoint(x, y)));
+            }
+        }
+        return pixels;
+    }
+    // The pixels in r as the window stands, with nothing drawn first.
+    std::vector<uint32_t> WindowIn(const gCRect& r) {
+        std::unique_ptr<CImage> shot = CaptureBackBuffer();
+        std::vector<uint32_t> pixels;
+        if (!shot) {
+            ADD_FAILURE() << "no back buffer";
+            return pixels;
+        }
+        CImNav view(shot.get());
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            for (int32_t x = r.left; x < r.right; ++x) {
+                pixels.push_back(uint32_t(view.Row(y)[x]));
+            }
+        }
+        return pixels;
+    }
+    // The program started, its picker and the preview's place.
+    void StartProgram() {
+        ASSERT_EQ(Start(), eNoError);
+        Focus();
+        CInputScript(*program).Run(); // what the window had waiting
+        m_pPicker = Backdrop()->BrushPicker();
+        ASSERT_NE(m_pPicker, nullptr);
+        m_Preview = AreaOf(Backdrop()->FindByID(CBrushPicker::kPreviewID));
+    }
+    int32_t Current(uint32_t id) {
+        int32_t value = -1;
+        EXPECT_EQ(CSMKBackbone::Registered()->ProcessData(id, this, ChannelValueOf(&value), 0), 0);
+        return value;
+    }
+
+    CBrushPicker* m_pPicker = nullptr;
+    gCRect m_Preview;
+};
+
+TEST_F(BrushPickerRun, AClickWhereTheStyleButtonIsHiddenLeavesThePreviewAndTheTool) {
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    const gCPoint style = Middle(AreaOf(m_pPicker->StyleButton()));
+    // Oil paint, the pens, chalk, crayon and the eraser, by their buttons.
+    for (const int32_t button : {0, 3, 4, 5, 6}) {
+        const int32_t tool = CBrushPicker::kToolOfButton[button];
+        SCOPED_TRACE(tool);
+        ClickAt(Middle(AreaOf(m_pPicker->ToolButton(button))));
+        ASSERT_EQ(Current(eCmdGetToolType), tool);
+        const int32_t before = Current(eCmdToolStyle);
+        const std::vector<uint32_t> shown = ShownIn(m_Preview);
+        ClickAt(style);
+        EXPECT_EQ(WindowIn(m_Preview) == shown, true) << "the preview changed";
+        EXPECT_EQ(Current(eCmdGetToolType), tool);
+        EXPECT_EQ(Current(eCmdToolStyle), before);
+    }
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
+
+// Each change the backbone sends back is shown in the preview at once,
+// the new sample as the window then stands, not the bare paper the sample
+// is painted on left until something else happens to redraw.
+TEST_F(BrushPickerRun, EveryChangeShowsItsNewSampleAtOnce) {
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickAt(Middle(AreaOf(m_pPicker->ToolButton(0)))); // oil paint
+    ASSERT_EQ(Current(eCmdGetToolType), 0);
+    // The weight is the tablet's for the whole process: put back after.
+    float weight = 0.5f;
+    ASSERT_EQ(CSMKBackbone::Registered()->ProcessData(eCmdPressureWeight, this,
+                                                      ChannelValueOf(&weight), 0),
+              0);
+    const struct {
+        const char* name;
+        uint32_t id;
+        float value; // an int for the style
+    } kCases[] = {
+        {"a lighter pressure weight", eCmdPressureWeight, 0.2f},
+        {"another style", eCmdToolStyle, 1.0f},
+        {"a larger size", eCmdToolLinearSize, 0.6f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> before = ShownIn(m_Preview);
+        float real = c.value;
+        int32_t whole = int32_t(c.value);
+        const int64_t value =
+            c.id == eCmdToolStyle ? ChannelValueOf(&whole) : ChannelValueOf(&real);
+        ASSERT_EQ(CSMKBackbone::Registered()->ProcessData(c.id, this, value, 1), 0);
+        const std::vector<uint32_t> now = WindowIn(m_Preview);
+        const std::vector<uint32_t> drawn = ShownIn(m_Preview);
+        EXPECT_EQ(now == drawn, true) << "the window shows something else than the preview";
+        if (c.id != eCmdToolStyle) { // oil paints the same in either style
+            EXPECT_EQ(drawn == before, false) << "the preview did not change";
+        }
+    }
+    EXPECT_EQ(CSMKBackbone::Registered()->ProcessData(eCmdPressureWeight, this,
+                                                      ChannelValueOf(&weight), 1),
+              0);
+    EXPECT_TRUE(program->m_aAlerts.empty());
 }
 
 } // namespace
