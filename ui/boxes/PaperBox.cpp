@@ -92,7 +92,8 @@ error ColourClick(void*, CWidget* widget, CWidget*& target, gCPoint& point) {
     // press is no move.
     gCPoint last = point;
     widget->LocalToBackdrop(last);
-    const auto take = [&](gCPoint at) {
+    const auto take = [&](gCPoint desktop) {
+        gCPoint at = desktop;
         backdrop->DesktopToLocal(at);
         if (at == last) {
             return;
@@ -101,6 +102,9 @@ error ColourClick(void*, CWidget* widget, CWidget*& target, gCPoint& point) {
         const CImage* back = backdrop->BackBuffer();
         const bool inside =
             back && at.x >= 0 && at.y >= 0 && at.x < back->GetWidth() && at.y < back->GetHeight();
+        // What lies at this very point decides, not what the last hover
+        // check found before the pointer came here.
+        backdrop->PassRolloverTestAt(desktop);
         // On the swatch's own box the paper keeps its colour.
         if (inside && !PanelSupport::OnHolder(widget, at) && backdrop->TargetIsColourPicker()) {
             // Paper is opaque, whatever the screen held there.

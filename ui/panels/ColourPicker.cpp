@@ -360,39 +360,71 @@ error CColourPicker::OptionsClick(void* user, CWidget* widget, CWidget*& target,
     return eNoError;
 }
 
-bool CColourPicker::RunDropper(CWidget* dropper) {
+bool CColourPicker::ShowsItselfAt(gCPoint at) {
+    if (!m_pRoot) {
+        return false;
+    }
+    m_pRoot->BackdropToLocal(at);
+    return m_pRoot->WidgetAtPoint(at) != nullptr;
+}
+
+void CColourPicker::ClearForDropper() {
+    CSMKBackdrop* backdrop = m_pBackdrop;
+    const int32_t prevented = backdrop->RedrawPrevented();
+    backdrop->SetRedrawPrevented(1);
+    for (const int32_t panel : kDropperHides) {
+        backdrop->HidePanelOnDrag(panel);
+    }
+    backdrop->SetRedrawPrevented(prevented);
+    if (m_pBody) {
+        (void)m_pBody->SetVisibility(0, 1); // a failed redraw stays dirty
+    }
+}
+
+bool CColourPicker::RunDropper() {
     CSMKBackdrop* backdrop = m_pBackdrop;
     bool ran = false;
     gCPoint last(-1, -1);
+    // What the window shows at the desktop point, opaque; a point off the
+    // back buffer or on what the picker still shows of itself keeps the
+    // colour.
+    const auto take = [&](gCPoint at) {
+        backdrop->DesktopToLocal(at);
+        if (at == last) {
+            return;
+        }
+        last = at;
+        const CImage* buffer = backdrop->BackBuffer();
+        if (buffer && at.x >= 0 && at.y >= 0 && at.x < buffer->GetWidth() &&
+            at.y < buffer->GetHeight() && at.x < backdrop->Width() && at.y < backdrop->Height() &&
+            !ShowsItselfAt(at)) {
+            const CPixel colour(uint32_t(backdrop->GetColourAtPoint(at)) | kOpaque);
+            (void)SetBackboneData(eMsgPaintColour, backdrop, int64_t(uint32_t(colour)));
+        }
+    };
     while (PanelSupport::ButtonHeld()) {
         if (!ran) {
             ran = true;
-            const int32_t prevented = backdrop->RedrawPrevented();
-            backdrop->SetRedrawPrevented(1);
-            for (const int32_t panel : kDropperHides) {
-                backdrop->HidePanelOnDrag(panel);
-            }
-            backdrop->SetRedrawPrevented(prevented);
-            if (m_pBody) {
-                (void)m_pBody->SetVisibility(0, 1); // a failed redraw stays dirty
-            }
+            ClearForDropper();
         }
-        gCPoint at = PanelSupport::Cursor();
-        backdrop->DesktopToLocal(at);
-        if (at != last) {
-            last = at;
-            // What the window shows there, opaque; a point off the back
-            // buffer or on the picker itself keeps the colour.
-            const CImage* buffer = backdrop->BackBuffer();
-            if (buffer && !PanelSupport::OnHolder(dropper, at) && at.x >= 0 && at.y >= 0 &&
-                at.x < buffer->GetWidth() && at.y < buffer->GetHeight() &&
-                at.x < backdrop->Width() && at.y < backdrop->Height()) {
-                const CPixel colour(uint32_t(backdrop->GetColourAtPoint(at)) | kOpaque);
-                (void)SetBackboneData(eMsgPaintColour, backdrop, int64_t(uint32_t(colour)));
-            }
-        }
+        take(PanelSupport::Cursor());
         PanelSupport::Heartbeat();
     }
+    // The last moves may come with the release, unseen by the loop: the
+    // colour is the one where the button went up. A press taken only after
+    // its release clears the panels away first, unless it was let go on the
+    // picker itself.
+    gCPoint up = PanelSupport::ReleasePoint();
+    if (!ran) {
+        gCPoint local = up;
+        backdrop->DesktopToLocal(local);
+        if (ShowsItselfAt(local)) {
+            return false;
+        }
+        ran = true;
+        ClearForDropper();
+    }
+    take(up);
     return ran;
 }
 
@@ -404,7 +436,7 @@ error CColourPicker::DropperClick(void* user, CWidget* widget, CWidget*& target,
     if (const error e = backdrop->DoModal(widget)) {
         return e;
     }
-    const bool ran = picker->RunDropper(widget);
+    const bool ran = picker->RunDropper();
     if (backdrop->TopModal() == widget) {
         backdrop->EndModal();
     }

@@ -113,9 +113,15 @@ private:
     template <typename Pick>
     error TrackArea(CImWidget* area, CWidget*& target, gCPoint press, Pick pick);
     // The dropper's loop once the button is held: panels hidden on the
-    // first pass, each new point inside the back buffer and off the
-    // dropper's panel reported opaque. Whether it ran.
-    bool RunDropper(CWidget* dropper);
+    // first pass, each new point inside the back buffer where the picker
+    // does not show itself reported opaque, the release point last.
+    // Whether the panels were hidden.
+    bool RunDropper();
+    // The other panels and the picker's body hidden for the dropper.
+    void ClearForDropper();
+    // Whether the backdrop point lies on a part of the picker that is
+    // shown (the body only while it is not folded or cleared away).
+    bool ShowsItselfAt(gCPoint at);
     error ReportColour();
 
     CSMKBackdrop* m_pBackdrop; // not owned

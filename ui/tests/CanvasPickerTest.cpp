@@ -138,6 +138,17 @@ public:
         }
         return chosen;
     }
+    // Shown, with the swatch, the canvas-colour chooser and the swatch's
+    // box in backdrop terms.
+    void OpenAtSwatch(CCoWidget*& swatch, CWidget*& colours, gCRect& box) {
+        Open();
+        swatch = m_pPicker->Swatch();
+        colours = m_Backdrop.CanvasColourWidget();
+        ASSERT_NE(swatch, nullptr);
+        ASSERT_NE(colours, nullptr);
+        box = gCRect(0, 0, swatch->Parent()->Width(), swatch->Parent()->Height());
+        swatch->Parent()->LocalToBackdrop(box);
+    }
     // The picker gone whole: no tree in the backdrop, nothing modal.
     void ExpectGone() {
         EXPECT_EQ(m_pPicker->Root(), nullptr);
@@ -275,13 +286,11 @@ TEST_F(CanvasPickerTest, APressOnOKReleasedOutsideDoesNothing) {
 // drag out of it onto one of those colours takes what the screen shows
 // there, opaque.
 TEST_F(CanvasPickerTest, TheSwatchTakesAColourOnlyOutsideItsBox) {
-    Open();
-    CCoWidget* swatch = m_pPicker->Swatch();
-    CWidget* colours = m_Backdrop.CanvasColourWidget();
-    ASSERT_NE(swatch, nullptr);
-    ASSERT_NE(colours, nullptr);
-    gCRect box(0, 0, swatch->Parent()->Width(), swatch->Parent()->Height());
-    swatch->Parent()->LocalToBackdrop(box);
+    CCoWidget* swatch = nullptr;
+    CWidget* colours = nullptr;
+    gCRect box;
+    OpenAtSwatch(swatch, colours, box);
+    ASSERT_FALSE(HasFatalFailure());
     const gCPoint press = CentreOf(swatch);
     // Where the canvas colours will lie once popped up: as the backdrop
     // places them, centred on the swatch.
@@ -353,6 +362,80 @@ TEST_F(CanvasPickerTest, TheSwatchTakesAColourOnlyOutsideItsBox) {
     EXPECT_EQ(m_Forward.m_aSent, (std::vector<SSent>{GetColour, GetPaper}));
     EXPECT_EQ(m_Real.Modified(), 0);
     EXPECT_EQ(Colour(), kWhite);
+}
+
+// The pick at the release is decided by what lies at the release point,
+// not by what the last hover check found where the loop last saw the
+// pointer: a colour there, or nothing of the chooser.
+TEST_F(CanvasPickerTest, TheSwatchDecidesAtTheReleasePointByWhatLiesThere) {
+    CCoWidget* swatch = nullptr;
+    CWidget* colours = nullptr;
+    gCRect box;
+    OpenAtSwatch(swatch, colours, box);
+    ASSERT_FALSE(HasFatalFailure());
+    // The chooser's colours as the backdrop places them, centred on the
+    // swatch: the middle of one outside the box.
+    ASSERT_EQ(m_Backdrop.ShowCanvasColour(swatch), eNoError);
+    gCRect chooser(0, 0, colours->Width(), colours->Height());
+    colours->LocalToBackdrop(chooser);
+    gCPoint colour(-1, -1);
+    for (const uint32_t id : {2320u, 2321u, 2322u, 2323u, 2341u}) {
+        CWidget* c = colours->FindByID(id);
+        ASSERT_NE(c, nullptr);
+        if (colour.x < 0 && !box.Contains(CentreOf(c))) {
+            colour = CentreOf(c);
+        }
+    }
+    ASSERT_EQ(m_Backdrop.HideCanvasColour(), eNoError);
+    ASSERT_GE(colour.x, 0);
+    // Off the chooser and off the box: a point of the window that holds no
+    // colour to take.
+    const gCPoint bare(4, 4);
+    ASSERT_FALSE(chooser.Contains(bare));
+    ASSERT_FALSE(box.Contains(bare));
+
+    const struct {
+        const char* name;
+        gCPoint seen;     // where the loop last saw the pointer, hovered
+        gCPoint released; // where the button went up
+        uint32_t expected;
+    } kCases[] = {
+        {"seen on a colour, released off the chooser", colour, bare, 0xFF1F6E8Au},
+        {"seen off the chooser, released on a colour", bare, colour, 0xFF6E8A1Fu},
+    };
+    m_Backdrop.m_fScripted = 0; // the backdrop's own hover checks
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(swatch->SetClientColour(kWhite, 0), eNoError);
+        const gCPoint press = CentreOf(swatch);
+        m_Services.m_CursorLoc = press;
+        m_Services.m_fLButton = 1;
+        int32_t pumps = 0;
+        m_Services.m_OnPump = [&] {
+            CImNav view(m_Backdrop.BackBuffer());
+            if (pumps++ == 0) {
+                // The pointer on the first point, and the heartbeat's hover
+                // check there.
+                view.Row(c.seen.y)[c.seen.x] = CPixel(0x401F6E8Au);
+                m_Services.m_CursorLoc = c.seen;
+                m_Backdrop.PassRolloverTestAt(c.seen);
+                return;
+            }
+            // The button goes up at the second point, unseen by the loop.
+            view.Row(c.released.y)[c.released.x] = CPixel(0x406E8A1Fu);
+            m_Services.m_fReleaseApart = 1;
+            m_Services.m_ReleaseLoc = c.released;
+            m_Services.m_fLButton = 0;
+        };
+        CWidget* taken = nullptr;
+        gCPoint at = press;
+        ASSERT_EQ(m_Backdrop.PassButtonDownL(taken, at), eNoError);
+        m_Services.m_OnPump = nullptr;
+        m_Services.m_fLButton = 0;
+        m_Services.m_fReleaseApart = 0;
+        EXPECT_EQ(swatch->GetClientColour(), c.expected);
+        EXPECT_FALSE(colours->Visible());
+    }
 }
 
 // Two clicks on one paper within 500 ms (low 32 bits of the microsecond

@@ -402,6 +402,7 @@ TEST_F(ColourPickerTest, TheDropperClearsThePanelsAndTakesOpaqueColoursFromTheSc
 
 TEST_F(ColourPickerTest, TheDropperTakesNothingOnThePickerItselfAndTheScreenBeyondIt) {
     CWidget* dropper = W(CColourPicker::kDropperID);
+    CWidget* hide = W(CColourPicker::kHideID);
     CWidget* root = m_pPicker->Root();
     gCRect panel(0, 0, root->Width(), root->Height());
     root->LocalToBackdrop(panel);
@@ -409,6 +410,9 @@ TEST_F(ColourPickerTest, TheDropperTakesNothingOnThePickerItselfAndTheScreenBeyo
     const gCPoint beyond(panel.left > 20 ? panel.left - 10 : panel.right + 10, panel.top + 10);
     ASSERT_FALSE(panel.Contains(beyond));
     ASSERT_LT(beyond.x, m_Backdrop.Width());
+    // Where the body lies when shown: cleared away for the dropper, it
+    // leaves the window behind it in view there.
+    const gCPoint body = CentreOf(m_pMain);
     const CPixel before = m_pPicker->State().colour;
     const auto paint = [this](gCPoint at, uint32_t colour) {
         return [this, at, colour] {
@@ -417,20 +421,33 @@ TEST_F(ColourPickerTest, TheDropperTakesNothingOnThePickerItselfAndTheScreenBeyo
             m_Services.m_CursorLoc = at;
         };
     };
+    // The button goes up at `at`, a point the loop never saw the pointer at.
+    const auto releasedAt = [this](gCPoint at, uint32_t colour) {
+        return [this, at, colour] {
+            CImNav view(m_Backdrop.BackBuffer());
+            view.Row(at.y)[at.x] = CPixel(colour);
+            m_Services.m_fReleaseApart = 1;
+            m_Services.m_ReleaseLoc = at;
+        };
+    };
     const struct {
         const char* name;
         std::deque<std::function<void()>> steps;
         uint32_t taken; // 0: the colour stays
     } kCases[] = {
         {"a still click", {Idle(), Idle(), Idle()}, 0},
-        {"a drag that stays on the picker",
-         {MoveTo(gCPoint(panel.left + 1, panel.top + 1)),
-          MoveTo(gCPoint(panel.right - 1, panel.bottom - 1)), Idle()},
+        {"a drag over what the picker shows",
+         {MoveTo(CentreOf(hide)), MoveTo(CentreOf(dropper)), Idle()},
          0},
         {"a drag out of the picker", {Idle(), paint(beyond, 0xFF2A7F3Cu), Idle()}, 0xFF2A7F3Cu},
         {"out and back onto the picker",
          {paint(beyond, 0xFF5B1E90u), MoveTo(CentreOf(dropper)), Idle()},
          0xFF5B1E90u},
+        {"onto the cleared body", {Idle(), paint(body, 0xFF8A4B12u), Idle()}, 0xFF8A4B12u},
+        {"released over the cleared body", {Idle(), releasedAt(body, 0xFF126B8Au)}, 0xFF126B8Au},
+        {"out, released back on the dropper",
+         {paint(beyond, 0xFF3C2A7Fu), releasedAt(CentreOf(dropper), 0xFF000000u)},
+         0xFF3C2A7Fu},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -438,14 +455,17 @@ TEST_F(ColourPickerTest, TheDropperTakesNothingOnThePickerItselfAndTheScreenBeyo
             m_pPicker->ProcessData(eMsgPaintColour, &m_Backbone, int64_t(uint32_t(before)), 1), 0);
         m_Backbone.m_Sets.clear();
         ASSERT_EQ(Press(dropper, c.steps), eNoError);
+        m_Services.m_fReleaseApart = 0;
         if (c.taken == 0) {
             EXPECT_TRUE(Colours().empty());
             EXPECT_EQ(m_pPicker->State().colour, before);
+        } else if (Colours().empty()) {
+            ADD_FAILURE() << "no colour taken";
         } else {
-            ASSERT_FALSE(Colours().empty());
             EXPECT_EQ(uint32_t(Colours().back()), c.taken);
             EXPECT_EQ(m_pPicker->State().colour, CPixel(c.taken));
         }
         EXPECT_EQ(m_Backdrop.ModalCount(), 0);
+        EXPECT_TRUE(m_pPicker->Root()->FindByID(CColourPicker::kBodyID)->Visible());
     }
 }
