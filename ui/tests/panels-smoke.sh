@@ -4,6 +4,8 @@
 # painter meets them:
 # - the canvas of the new painting is shot with every panel hidden
 #   (Return), then the panels are shown again;
+# - with oil paint the brush picker's style button is hidden: a click on
+#   its place leaves the preview as it was, pixel for pixel;
 # - a grid of clicks, every 8 pixels, over the rectangle of each panel
 #   that lies over the canvas (the brush picker, the colour picker and the
 #   clean-brush panel), leaving out the few buttons that fold a panel away,
@@ -77,6 +79,31 @@ await "Return to hide the panels (see $shots/panels-before.png)" \
 xdotool key Return
 await "Return to show the panels again (see $shots/panels-shown.png)" \
   settled panels-shown same_as panels-shown panels-start
+
+# The style button stands beside the eraser's, at (68, 416) to (108, 456),
+# shown only for the pencils and the palette knife; the preview lies at
+# (36, 464), 104 x 136. A click on the hidden button's place, the pointer
+# left there: the window settles with the preview as it was shown. (A
+# stale preview shows until something else is drawn, so nothing is.) Then
+# the pointer on to the pencils' button, (68, 328) to (108, 368): once its
+# glow rises, the click before it has surely been taken, and the preview
+# is still the one shown before it.
+preview_region=104x136+36+464
+preview_kept() {
+  local changed
+  changed=$(differing "$1" panels-shown "$preview_region")
+  await_said="$changed pixels of the preview changed"
+  [ "$changed" = 0 ]
+}
+timeout 60 xdotool mousemove --sync 88 436 click 1 || fail "waited 60 s to click on the hidden style button"
+await "a click on the hidden style button to leave the preview (see $shots/panels-style-click.png)" \
+  settled_here panels-style-click preview_kept panels-style-click
+timeout 60 xdotool mousemove --sync 88 348 || fail "waited 60 s to move onto the pencils' button"
+pencils_glow() { [ "$(differing "$1" panels-shown 40x40+68+328)" != 0 ]; }
+await "the pointer on the pencils' button after the click on the hidden style button (see $shots/panels-style.png)" \
+  settled_here panels-style pencils_glow panels-style
+preview_kept panels-style ||
+  fail "a click on the hidden style button changed the preview: $await_said (see $shots/panels-style.png and $shots/panels-shown.png)"
 
 # The buttons left out of the grid, "x0 y0 x1 y1" with a margin: the brush
 # picker's pressure button and its hide button, the colour picker's hide

@@ -26,8 +26,11 @@
 # - a double click on the first paper chooses it and closes the picker: the
 #   screen is the one before the picker first opened;
 # - a plain click on the colour picker's dropper leaves the paint colour:
-#   the next stroke paints in it; a press on the dropper dragged onto the
-#   canvas and released there takes the canvas's colour into the swatch;
+#   the next stroke paints in it; with the panels hidden (Return) a stroke
+#   across where the colour picker's body lies, the panels shown again; a
+#   press on the dropper dragged onto the canvas and released there takes
+#   the canvas's colour into the swatch; one released where the body lies,
+#   which the dropper clears away, takes the stroke's colour shown there;
 # - the quit key then raises the save prompt (the tracing image loaded
 #   earlier marked the painting; the papers did not), and n quits with
 #   status 0.
@@ -326,6 +329,21 @@ colour_kept() {
 }
 await "a click on the dropper to leave the colour, the stroke painted in it (see $shots/dropper-click.png)" \
   settled dropper-click colour_kept dropper-click
+# Return hides the panels: a stroke in the light blue across where the
+# colour picker's body lies (x 980 to 1268, y 60 to 312), through (1080,
+# 160); Return shows the panels again.
+xdotool key Return
+panels_away() { ! is_dark "$1" 1200 70 && ! is_dark "$1" 140 330; }
+await "Return to hide the panels (see $shots/dropper-hidden.png)" settled dropper-hidden panels_away dropper-hidden
+timeout 60 xdotool mousemove --sync 1000 160 mousedown 1 sleep 0.1 mousemove --sync 1040 160 sleep 0.1 \
+  mousemove --sync 1080 160 sleep 0.1 mousemove --sync 1120 160 sleep 0.1 mousemove --sync 1160 160 \
+  sleep 0.1 mouseup 1 || fail "waited 60 s to paint a stroke under the colour picker"
+await "the stroke under the colour picker's place (see $shots/dropper-under.png)" \
+  settled dropper-under bluish dropper-under 1080 160
+xdotool key Return
+picker_back() { is_dark "$1" 1262 200 && bluish "$1" 1238 90; }
+await "Return to show the panels over the stroke (see $shots/dropper-back.png)" \
+  settled dropper-back picker_back dropper-back
 # Pressed on the dropper, dragged onto the paper and released there: the
 # swatch takes the paper's light colour.
 timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 mousemove --sync 1100 500 sleep 0.2 \
@@ -333,6 +351,17 @@ timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 mousemove --sync 1100 5
 colour_taken() { is_light "$1" 1238 90 && ! bluish "$1" 1238 90 && is_light dropper-before 700 500; }
 await "the dropper dragged onto the paper to take its colour (see $shots/dropper-taken.png)" \
   settled dropper-taken colour_taken dropper-taken
+# Pressed on the dropper and released at (1080, 160), where the picker's
+# body lies: the dropper clears the body away, and the swatch takes the
+# stroke's colour the window shows there.
+timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 mousemove --sync 1150 150 sleep 0.2 \
+  mousemove --sync 1080 160 sleep 0.2 mouseup 1 || fail "waited 60 s to drag the dropper over the body's place"
+stroke_taken() {
+  await_said="the swatch shows $(pixel "$1" 1238 90), the stroke $(pixel dropper-under 1080 160)"
+  [ "$(pixel "$1" 1238 90)" = "$(pixel dropper-under 1080 160)" ] && is_dark "$1" 1262 200
+}
+await "the dropper released over the body's place to take the stroke's colour (see $shots/dropper-body.png)" \
+  settled dropper-body stroke_taken dropper-body
 
 # The quit key: the tracing image loaded earlier marked the painting, so the
 # save prompt comes up; n quits with status 0.
