@@ -164,13 +164,18 @@ no_first_run() {
 # dialog takes the keyboard focus away (to the root window, where a dialog
 # window's focus goes when it closes) and answers the first line of
 # $work/answers, which it takes off (an empty line or none cancels);
-# anything else of zenity, an alert among them, goes to the real one.
-# Every call's arguments are logged in $work/zenity.log.
+# anything else of zenity, an alert among them, goes to the real one, or
+# with answering_zenity no is answered no. Every call's arguments are
+# logged in $work/zenity.log.
 answering_zenity() {
-  local real
-  real=$(command -v zenity) || fail "no zenity on PATH"
+  local real other='exit 1'
+  if [ "${1:-}" != no ]; then
+    real=$(command -v zenity) || fail "no zenity on PATH"
+    other="exec \"$real\" \"\$@\""
+  fi
   mkdir -p "$work/bin"
   : >"$work/answers"
+  : >"$work/zenity.log"
   cat >"$work/bin/zenity" <<STUB
 #!/bin/sh
 echo "\$*" >>"$work/zenity.log"
@@ -182,7 +187,7 @@ case "\$*" in
   [ -n "\$answer" ] || exit 1
   echo "\$answer"
   ;;
-*) exec "$real" "\$@" ;;
+*) $other ;;
 esac
 STUB
   chmod +x "$work/bin/zenity"

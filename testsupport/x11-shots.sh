@@ -76,6 +76,14 @@ settled_by() {
   mv "$shots/$name-next.png" "$shots/$name.png"
   return 1
 }
+# Whether the paper chooser's colour chooser (opened by a press on the
+# paper-colour swatch of the paper chooser on a 1280 x 1024 screen) shows
+# in shot $1: its spectrum's cyan below the swatch.
+spectrum_shown() {
+  local r g b
+  read -r r g b < <(pixel "$1" 562 621)
+  [ "${r:-255}" -lt 60 ] && [ "${g:-0}" -gt 200 ] && [ "${b:-0}" -gt 200 ]
+}
 # Whether shots $1 and $2 are the same, pixel for pixel.
 same_as() { [ "$(differing "$1" "$2")" = 0 ]; }
 # Whether the pixel at ($2, $3) of shot $1 is a warm ochre: red well above

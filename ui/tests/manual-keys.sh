@@ -46,24 +46,8 @@ no_first_run
 # file dialog takes the focus away as a dialog window does and answers the
 # first line of $work/answers (none cancels); every other question is
 # answered no. lpstat names a printer; lp and xdg-open only log.
-mkdir -p "$work/bin"
-: >"$work/answers"
-: >"$work/zenity.log"
+answering_zenity no
 : >"$work/xdg-open.log"
-cat >"$work/bin/zenity" <<STUB
-#!/bin/sh
-echo "\$*" >>"$work/zenity.log"
-case "\$*" in
-*--file-selection*)
-  xdotool windowfocus --sync "\$(xdotool search --maxdepth 0 --name '' | head -1)"
-  answer=\$(head -1 "$work/answers")
-  sed -i 1d "$work/answers"
-  [ -n "\$answer" ] || exit 1
-  echo "\$answer"
-  ;;
-*) exit 1 ;;
-esac
-STUB
 cat >"$work/bin/lpstat" <<'STUB'
 #!/bin/sh
 echo "system default destination: Studio"
@@ -76,7 +60,7 @@ cat >"$work/bin/xdg-open" <<STUB
 #!/bin/sh
 echo "\$*" >>"$work/xdg-open.log"
 STUB
-chmod +x "$work/bin/zenity" "$work/bin/lpstat" "$work/bin/lp" "$work/bin/xdg-open"
+chmod +x "$work/bin/lpstat" "$work/bin/lp" "$work/bin/xdg-open"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
 
@@ -105,7 +89,6 @@ await "the canvas on the dark backdrop (see $shots/keys-start.png)" \
   settled keys-start canvas_shown keys-start
 
 move() { timeout 60 xdotool mousemove --sync "$1" "$2" || fail "waited 60 s to move to ($1, $2)"; }
-click() { timeout 60 xdotool mousemove --sync "$1" "$2" click 1 || fail "waited 60 s to click at ($1, $2)"; }
 changed_from() { ! same_as "$1" "$2"; }
 # The brush picker's panel at the window's left edge.
 picker_region=152x392+12+316

@@ -88,10 +88,6 @@ pan_x=$((bar + 480)) window_x=$((bar + 512)) button_y=30
 row_y() { echo $((48 + 26 * $1 + 13 + ${2:-0} * 9)); }
 tick_x() { echo $(($1 + 15)); }
 tick_y() { echo $((48 + 26 * $1 + ${2:-0} * 9 + 7 + 9)); }
-# A click counts where the pointer is when the program takes the release,
-# so after a click the pointer stays put until what the click does shows
-# (the shots taken meanwhile leave it there).
-click() { timeout 60 xdotool mousemove --sync "$1" "$2" click 1 || fail "waited 60 s to click at ($1, $2)"; }
 # The left edges of the menus.
 file_left=$((bar + 42)) edit_left=$((bar + 86)) tools_left=$((bar + 134)) help_left=$((bar + 191))
 # Whether the menu whose left edge is at x $2 is drawn open in shot $1: its

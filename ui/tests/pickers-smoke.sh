@@ -68,10 +68,6 @@ placeholder() {
     -format '%[fx:minima < 0.7]' info:)" = 1 ]
 }
 move() { timeout 60 xdotool mousemove --sync "$1" "$2" || fail "waited 60 s to move to ($1, $2)"; }
-# A click counts where the pointer is when the program takes the release,
-# so after a click the pointer stays put (settled_here) until what the
-# click does shows.
-click() { timeout 60 xdotool mousemove --sync "$1" "$2" click 1 || fail "waited 60 s to click at ($1, $2)"; }
 
 eval "$(xdotool getdisplaygeometry --shell)"
 [ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
@@ -263,11 +259,6 @@ await "the picker with the fourth paper lit (see $shots/canvas-picker-again.png)
 # the swatch's x, 20 pixels lower). The pointer waits on the swatch until
 # the chooser shows, then moves into the spectrum and lets go there, and
 # stays until the swatch shows the colour.
-spectrum_shown() {
-  local r g b
-  read -r r g b < <(pixel "$1" 562 621)
-  [ "${r:-255}" -lt 60 ] && [ "${g:-0}" -gt 200 ] && [ "${b:-0}" -gt 200 ]
-}
 timeout 60 xdotool mousemove --sync 562 601 mousedown 1 || fail "waited 60 s to press on the swatch"
 await "the press on the swatch to show the chooser (see $shots/canvas-chooser.png)" \
   settled_here canvas-chooser spectrum_shown canvas-chooser

@@ -32,10 +32,6 @@ x11_program_setup "$1" "$2" 'retract-*.png'
 no_first_run
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-# A click counts where the pointer is when the program takes the release,
-# so after a click the pointer stays put (settled_here) until what the
-# click does shows.
-click() { timeout 60 xdotool mousemove --sync "$1" "$2" click 1 || fail "waited 60 s to click at ($1, $2)"; }
 
 eval "$(xdotool getdisplaygeometry --shell)"
 [ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
@@ -147,11 +143,6 @@ await "the Tools menu (see $shots/retract-tools.png)" settled_here retract-tools
 click $((bar + 180)) $((48 + 26 * 7 + 13 + 9))
 ok_shown() { is_ochre "$1" 808 655; }
 await "the paper chooser (see $shots/retract-chooser.png)" settled_here retract-chooser ok_shown retract-chooser
-spectrum_shown() {
-  local r g b
-  read -r r g b < <(pixel "$1" 562 621)
-  [ "${r:-255}" -lt 60 ] && [ "${g:-0}" -gt 200 ] && [ "${b:-0}" -gt 200 ]
-}
 timeout 60 xdotool mousemove --sync 562 601 mousedown 1 || fail "waited 60 s to press on the swatch"
 await "the press on the swatch to show the colour chooser (see $shots/retract-spectrum.png)" \
   settled_here retract-spectrum spectrum_shown retract-spectrum
