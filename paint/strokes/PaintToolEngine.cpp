@@ -12,16 +12,16 @@
 #include "foundation/Rounding.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/relight/Renderer.h"
+#include "paint/strokes/FarNeighbour.h"
 #include "paint/strokes/PaintTool.h"
+#include "paint/strokes/PieceWalk.h"
 #include "paint/strokes/SharpTurn.h"
 #include "paint/strokes/detail/DirtyRect.h"
-#include "paint/strokes/detail/FarNeighbour.h"
-#include "paint/strokes/detail/PieceWalk.h"
 
-using strokedetail::DropFarNeighbours;
+using strokecurve::DropFarNeighbours;
+using strokecurve::WalkPiece;
 using strokedetail::Grow;
 using strokedetail::IsBlank;
-using strokedetail::WalkPiece;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "paint/strokes/detail/FarNeighbour.h"
-#include "paint/strokes/detail/PieceWalk.h"
+#include "paint/strokes/FarNeighbour.h"
+#include "paint/strokes/PieceWalk.h"
 #include "paint/sweep/ToolBase.h"
 
 namespace {
@@ -40,7 +40,7 @@ void CToolBase::Spline(float segmentLength) {
     // moment) would swing the curve past the segment's end and back, in x,
     // y and pressure alike: it drops out, the segment's own end standing in
     // for it, in the spacing too.
-    strokedetail::DropFarNeighbours(P0, P1, P2, P3, segmentLength);
+    strokecurve::DropFarNeighbours(P0, P1, P2, P3, segmentLength);
     float least = P0.pressure;
     for (const float p : {P1.pressure, P2.pressure, P3.pressure}) {
         least = p < least ? p : least;
@@ -51,7 +51,7 @@ void CToolBase::Spline(float segmentLength) {
     }
     // A segment without length gives its sample at 0 alone.
     const float step = (spacing > 1.0f ? spacing : 1.0f) / segmentLength;
-    strokedetail::WalkPiece(step, [&](float t) {
+    strokecurve::WalkPiece(step, [&](float t) {
         CPointInterp p;
         p.x = CatmullRom(P0.x, P1.x, P2.x, P3.x, t);
         p.y = CatmullRom(P0.y, P1.y, P2.y, P3.y, t);

@@ -16,8 +16,8 @@
 #include "paint/canvas/Canvas.h"
 #include "paint/project/ProjectInfo.h"
 #include "paint/relight/Renderer.h"
+#include "paint/strokes/PieceWalk.h"
 #include "paint/strokes/SharpTurn.h"
-#include "paint/strokes/detail/PieceWalk.h"
 #include "testsupport/foundation/FailingMemory.h"
 #include "testsupport/foundation/FakeAppServices.h"
 #include "testsupport/foundation/FakeClock.h"
@@ -261,7 +261,7 @@ TEST(StrokeEngineGeometry, TheCurvePassesThroughItsInnerPoints) {
 TEST(StrokeEngineGeometry, APiecesWalkStepsBelowOneAndEndsWhereItsStepNoLongerMovesOn) {
     const auto walk = [](float step) {
         std::vector<float> ts;
-        strokedetail::WalkPiece(step, [&](float t) { ts.push_back(t); });
+        strokecurve::WalkPiece(step, [&](float t) { ts.push_back(t); });
         return ts;
     };
     EXPECT_EQ(walk(0.25f), (std::vector<float>{0.0f, 0.25f, 0.5f, 0.75f}));
@@ -275,7 +275,7 @@ TEST(StrokeEngineGeometry, APiecesWalkStepsBelowOneAndEndsWhereItsStepNoLongerMo
     const float tiny = 2e-9f;
     int64_t steps = 0;
     float last = 0.0f;
-    strokedetail::WalkPiece(tiny, [&](float t) {
+    strokecurve::WalkPiece(tiny, [&](float t) {
         ++steps;
         last = t;
     });

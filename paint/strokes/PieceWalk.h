@@ -1,7 +1,7 @@
 #pragma once
 // The stroke engines' walk along one curved piece of a stroke.
 
-namespace strokedetail {
+namespace strokecurve {
 
 // Calls at(t) for t = 0, then for each t plus step while that stays below 1.
 // A step that is not a positive finite number gives t = 0 alone; one too
@@ -20,4 +20,4 @@ void WalkPiece(float step, At&& at) {
     }
 }
 
-} // namespace strokedetail
+} // namespace strokecurve

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace strokedetail {
+namespace strokecurve {
 
 // The farthest a raw segment's neighbour may lie, in lengths of the
 // segment, and still shape its curve. Within five times a uniform
@@ -31,4 +31,4 @@ void DropFarNeighbours(Point& p0, const Point& p1, const Point& p2, Point& p3, f
     }
 }
 
-} // namespace strokedetail
+} // namespace strokecurve
