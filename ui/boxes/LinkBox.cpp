@@ -1,6 +1,5 @@
 #include "ui/boxes/LinkBox.h"
 
-#include "foundation/MessageIds.h"
 #include "ui/LinkOpening.h"
 #include "ui/Links.h"
 #include "ui/boxes/ShownTree.h"
@@ -9,15 +8,7 @@
 #include "widgets/Backdrop.h"
 #include "widgets/Widget.h"
 
-void CLinkBox::PlaySound(int32_t sound) {
-    // A sound that cannot play is no reason to stop the box.
-    (void)SetUIData(eCmdPlaySound, this, sound);
-}
-
-error CLinkBox::Show(int32_t redraw) {
-    if (m_pRoot) {
-        return eNoError; // one modal entry, one sound
-    }
+error CLinkBox::AddRoot() {
     if (!m_pBackdrop) {
         return eResourceNotFound;
     }
@@ -30,15 +21,6 @@ error CLinkBox::Show(int32_t redraw) {
         return e;
     }
     m_pRoot = root;
-    if (const error e = BuildShown()) {
-        RemoveTree();
-        return e;
-    }
-    PlaySound(kOpenSound);
-    if (redraw) {
-        // A failed redraw is shown by the backdrop and kept dirty.
-        (void)m_pRoot->PassRedraw();
-    }
     return eNoError;
 }
 

@@ -10,12 +10,12 @@
 
 #include "foundation/Error.h"
 #include "foundation/Geometry.h"
-#include "foundation/gCCmdTarget.h"
+#include "ui/boxes/ShownBox.h"
 
 class CBackdrop;
 class CWidget;
 
-class CLinkBox : public gCCmdTarget {
+class CLinkBox : public CShownBox {
 public:
     // The ids of one box's tree.
     struct SIds {
@@ -26,19 +26,12 @@ public:
     };
     // The web link sits this far right of the reference widget's left edge.
     static constexpr int32_t kWebLinkOffset = 413;
-    static constexpr int32_t kOpenSound = 2;
-    static constexpr int32_t kCloseSound = 3;
 
     CLinkBox(CBackdrop* backdrop, const SIds& ids) : m_pBackdrop(backdrop), m_Ids(ids) {}
-    CLinkBox(const CLinkBox&) = delete;
-    CLinkBox& operator=(const CLinkBox&) = delete;
 
-    // Builds the tree anew, adds it in front of the backdrop's children,
-    // places and hooks the links, makes it modal and focused and plays the
-    // opening sound; redraws when asked. Asked again while shown it does
-    // nothing. 23 without the tree or memory, 21 when a widget is missing;
-    // a failed showing leaves no tree behind and the modal stack as it was.
-    error Show(int32_t redraw);
+    // Show builds the tree anew, places and hooks the links and makes it
+    // modal and focused. 23 without the tree or memory, 21 when a widget
+    // or the backdrop is missing.
     // Leaves the modal stack (only when its root is on top), removes the
     // tree, plays the closing sound and redraws when asked. The removal's
     // code when it fails (the box then stays); 0 when nothing is shown.
@@ -53,7 +46,6 @@ public:
     // The payment link's highlight.
     static error LinkButtonHeart(void* user, CWidget* button);
 
-    CWidget* Root() const { return m_pRoot; }
     const SIds& Ids() const { return m_Ids; }
 
 protected:
@@ -65,12 +57,11 @@ protected:
     virtual void PaintBackground() {}
 
     CBackdrop* m_pBackdrop; // not owned
-    CWidget* m_pRoot = nullptr; // the backdrop's while shown
 
 private:
-    error BuildShown();
-    void RemoveTree();
-    void PlaySound(int32_t sound);
+    error AddRoot() override;
+    error BuildShown() override;
+    void RemoveTree() override;
 
     SIds m_Ids;
 };

@@ -1,6 +1,5 @@
 #include "ui/boxes/PaperChooser.h"
 
-#include "foundation/MessageIds.h"
 #include "ui/SMKBackdrop.h"
 #include "ui/boxes/ShownTree.h"
 #include "ui/panels/PressTracking.h"
@@ -9,15 +8,7 @@
 
 CPaperChooser::~CPaperChooser() = default;
 
-void CPaperChooser::PlaySound(int32_t sound) {
-    // A sound that cannot play is no reason to stop the box.
-    (void)SetUIData(eCmdPlaySound, this, sound);
-}
-
-error CPaperChooser::Show(int32_t redraw) {
-    if (m_pRoot) {
-        return eNoError; // one modal entry, one sound
-    }
+error CPaperChooser::AddRoot() {
     if (!m_pBackdrop) {
         return eResourceNotFound;
     }
@@ -26,15 +17,6 @@ error CPaperChooser::Show(int32_t redraw) {
         return e;
     }
     m_pRoot = root;
-    if (const error e = BuildShown()) {
-        RemoveTree();
-        return e;
-    }
-    PlaySound(kOpenSound);
-    if (redraw) {
-        // A failed redraw is shown by the backdrop and kept dirty.
-        (void)m_pRoot->PassRedraw();
-    }
     return eNoError;
 }
 

@@ -9,24 +9,20 @@
 
 #include "foundation/Error.h"
 #include "foundation/Geometry.h"
-#include "foundation/gCCmdTarget.h"
 #include "ui/boxes/PaperBox.h"
+#include "ui/boxes/ShownBox.h"
 #include "widgets/Widget.h"
 
 class CCoWidget;
 class CSMKBackdrop;
 
-class CPaperChooser : public gCCmdTarget {
+class CPaperChooser : public CShownBox {
 public:
     ~CPaperChooser() override;
-    CPaperChooser(const CPaperChooser&) = delete;
-    CPaperChooser& operator=(const CPaperChooser&) = delete;
 
-    // Adds the tree over the blurred window and has the box fill it; modal,
-    // with the opening sound. Asked again while shown it does nothing. 23
-    // without the tree or memory, 21 for a missing widget, or what the
-    // filling answered, the tree then taken out again.
-    error Show(int32_t redraw);
+    // Show adds the tree over the blurred window and has the box fill it
+    // and make it modal. 23 without the tree or memory, 21 for a missing
+    // widget or backdrop, or what the filling answered.
 
     // Closes; with confirm, first applies what the box holds (each box says
     // what). The tree goes; non-zero when applying failed.
@@ -47,24 +43,18 @@ public:
     static constexpr CWidget::HeartbeatProc ButtonHeart = &PaperBox::ButtonHeart;
     static constexpr CWidget::HeartbeatProc DentHeart = &PaperBox::DentHeart;
 
-    CWidget* Root() const { return m_pRoot; }
     CCoWidget* Swatch() const { return m_pColour; }
 
 protected:
     static constexpr int32_t kClickSound = 0;
-    static constexpr int32_t kOpenSound = 2;
-    static constexpr int32_t kCloseSound = 3;
 
     CPaperChooser(CSMKBackdrop* backdrop, uint32_t rootId)
         : m_pBackdrop(backdrop), m_nRootID(rootId) {}
 
-    // Fills the tree just added (m_pRoot); non-zero stops the showing.
-    virtual error BuildShown() = 0;
     // The shown tree's widgets forgotten once it is gone; a box that keeps
     // more of them forgets those too.
     virtual void ForgetWidgets();
-    // The tree taken out whole, its widgets forgotten.
-    void RemoveTree();
+    void RemoveTree() override;
     // Hooks the confirming and the Cancel buttons. 21 without them.
     error SetupCloseButtons();
     // The swatch (the first child of the holder) in colour, its press the
@@ -72,12 +62,12 @@ protected:
     error SetupSwatch(uint32_t holderId, uint32_t colour);
     // The root on top of the modal stack, its keys to key with user.
     error BecomeModal(CWidget::KeyProc key, void* user);
-    void PlaySound(int32_t sound);
 
-    CSMKBackdrop* m_pBackdrop;  // not owned
-    CWidget* m_pRoot = nullptr; // the backdrop's while shown
+    CSMKBackdrop* m_pBackdrop; // not owned
     CCoWidget* m_pColour = nullptr;
 
 private:
+    error AddRoot() override;
+
     uint32_t m_nRootID;
 };
