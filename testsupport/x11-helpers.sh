@@ -33,9 +33,8 @@ await() {
   return 0
 }
 
-# A click at ($1, $2). A click counts where the pointer is when the program
-# takes the release, so after a click the pointer stays put until what the
-# click does shows.
+# A click at ($1, $2). The program judges a release where it happened, so
+# the pointer may move on at once.
 click() { timeout 60 xdotool mousemove --sync "$1" "$2" click 1 || fail "waited 60 s to click at ($1, $2)"; }
 
 # Whether process $1 has ended.

@@ -405,7 +405,7 @@ cap_x=$((${text_box%%x*} + ${text_x%%+*} + 20))
 timeout 60 xdotool mousemove --sync "$cap_x" 30 mousedown 1 || fail "waited 60 s to press the cap"
 bar_gave() { shoot_here namebar-pressed && [ "$(differing namebar-pressed namebar "$bar_rows")" != 0 ]; }
 await "the bar to give under the press on its cap at x $cap_x (see $shots/namebar-pressed.png)" bar_gave
-timeout 60 xdotool mousemove --sync "$cap_x" 130 sleep 0.1 mouseup 1 ||
+timeout 60 xdotool mousemove --sync "$cap_x" 130 mouseup 1 ||
   fail "waited 60 s to release the button below the cap"
 await "a release 100 pixels below the cap to leave the bar out (see $shots/namebar-kept.png)" \
   settled namebar-kept same_as namebar-kept namebar
@@ -537,21 +537,16 @@ timeout 60 xdotool mouseup 1 || fail "waited 60 s to release the drag"
 back_after_drag() { [ "$(differing dragged larger 152x120+12+316)" = 0 ]; }
 await "the panel back after the drag (see $shots/dragged.png)" settled dragged back_after_drag
 # A right click on the canvas hides every panel and shows the hint; a
-# second brings them back.
-# (The pointer comes to rest on the canvas before each click, as a hand's
-# does: the canvas reads a click as its own by the rollover.)
-right_click_canvas() {
-  timeout 60 xdotool mousemove --sync 700 500 sleep 0.3 mousemove 702 501 sleep 0.3 \
-    mousedown 3 sleep 0.1 mouseup 3 || fail "waited 60 s to right-click the canvas"
-}
-right_click_canvas
+# second brings them back. The canvas takes a click as its own where the
+# button went up.
+click_at 700 500 3
 hint_shown() {
   is_light hint 132 348 && is_light hint 88 532 &&
     [ "$(convert "$shots/hint.png" -crop 400x24+440+972 +repage -colorspace gray -format '%[fx:maxima]' info:)" != 0 ] &&
     [ "$(differing hint dragged 400x24+440+972)" != 0 ]
 }
 await "a right click to hide the panels and show the hint (see $shots/hint.png)" settled hint hint_shown
-right_click_canvas
+click_at 700 500 3
 await "a second right click to bring the panels back (see $shots/hint-gone.png)" \
   settled hint-gone same_as hint-gone dragged
 xdotool key ctrl+q

@@ -153,15 +153,13 @@ await "Return to show the panels after the clicks (see $shots/panels-back.png)" 
 # The oil brush (the tool grid's first button) with the colour the clicks
 # left, then a press-drag on the canvas beside each panel: right of the
 # brush picker, left of the colour picker, left of the clean-brush panel.
-# (The pointer comes to rest on each before its click, as a hand's does: a
-# button reads the release as its own by the rollover.)
-rest_click() {
-  timeout 60 xdotool mousemove --sync "$1" "$2" sleep 0.3 mousemove $(($1 + 1)) "$2" sleep 0.3 \
-    mousedown 1 sleep 0.1 mouseup 1 || fail "waited 60 s to click at ($1, $2)"
-}
-rest_click 44 348
+# The program takes the input in order, so each drag paints with the brush
+# the click chose; the button and the canvas judge a release where it
+# happened. A drag's press and release lie in the square it is checked in,
+# so each changes that square however its moves are taken.
+click 44 348
 drag() {
-  timeout 60 xdotool mousemove --sync "$1" "$2" sleep 0.3 mousedown 1 sleep 0.1 \
+  timeout 60 xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
     mousemove --sync "$3" "$4" sleep 0.1 mouseup 1 || fail "waited 60 s to drag from ($1, $2)"
 }
 drag 180 420 230 460
