@@ -160,8 +160,10 @@ await "an alert for the Manual button that xdg-open could not open" any_alert
 await "the alert drawn (see $shots/welcome-manual-alert.png)" \
   settled welcome-manual-alert alert_drawn welcome-manual-alert
 await "Return to dismiss the alert" return_on_alert
-# The link closes the box all the same once the alert is answered.
-await "the box closed after the alert (see $shots/welcome-manual-closed.png)" \
+# The link closes the box at once, while the opener runs; the alert comes
+# once the opener has failed. With it answered, the canvas shows and no
+# second alert is there once the screen has settled.
+await "the canvas after the alert (see $shots/welcome-manual-closed.png)" \
   settled welcome-manual-closed canvas_shown welcome-manual-closed
 any_alert && fail "a second alert came (see $shots/welcome-manual-closed.png)"
 # The keys that follow go to the window again.
@@ -177,9 +179,15 @@ grep -qxF "$address" "$work/stderr" ||
 timeout 60 xdotool mousemove --sync 200 750 mousedown 1 sleep 0.05 \
   mousemove --sync 250 770 sleep 0.02 mousemove --sync 300 790 sleep 0.02 \
   mousemove --sync 350 810 sleep 0.05 mouseup 1 || fail "waited 60 s to paint a stroke"
-painted() { [ "$(differing welcome-painted welcome-manual-closed 300x120+150+700)" != 0 ]; }
+# A second alert coming later would hold the stroke back: the wait for it
+# looks for one too, and once the screen has settled none is there.
+painted() {
+  any_alert && fail "a second alert came (see $shots/welcome-painted.png)"
+  [ "$(differing welcome-painted welcome-manual-closed 300x120+150+700)" != 0 ]
+}
 await "a stroke to change the canvas (see $shots/welcome-painted.png)" \
   settled welcome-painted painted
+any_alert && fail "a second alert came after the stroke (see $shots/welcome-painted.png)"
 
 # Help > Welcome (the Help title at (955, 30), its third row at (961, 113))
 # shows the box again, over the painted canvas.
