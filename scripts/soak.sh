@@ -31,7 +31,7 @@ fail() {
   [ -n "${work:-}" ] && [ -f "$work/stderr" ] && tail -n 40 "$work/stderr" | sed 's/^/  daublin: /' >&2
   exit 1
 }
-source "$root/testsupport/x11-helpers.sh" # await, find_window
+source "$root/testsupport/x11-helpers.sh" # await, find_window, no_dialog
 
 program="$root/build/release/bin/daublin"
 [ -x "$program" ] || fail "no program at $program"
@@ -41,6 +41,9 @@ mkdir -p "$out"
 
 work=$(mktemp -d)
 export XDG_CONFIG_HOME="$work/config"
+shots="$work/shots"
+mkdir -p "$shots"
+source "$root/testsupport/x11-shots.sh" # settled
 pid=""
 cleanup() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
@@ -55,10 +58,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Stub zenity: the file dialogs answer the soak's painting, questions yes.
+# Stub zenity: the file dialogs answer the soak's painting, questions yes;
+# each call's arguments are logged in $work/zenity.log.
 mkdir -p "$work/bin"
+: >"$work/zenity.log"
 cat >"$work/bin/zenity" <<EOF
 #!/bin/sh
+echo "\$*" >>"$work/zenity.log"
 case "\$*" in
   *--file-selection*) echo "$work/soak.ptg" ;;
   *--question*) exit 0 ;;
@@ -73,7 +79,7 @@ pid=$!
 await "a visible window titled Daublin" find_window '^Daublin$'
 wid=$found
 timeout 5 xdotool windowfocus --sync "$wid" || fail "waited 5 s for the window to take the focus"
-sleep 1
+await "the first screen drawn" settled start true
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended (status $(wait "$pid"; echo $?))"; }
@@ -97,6 +103,18 @@ stroke() {
   x "${args[@]}"
 }
 
+# Every step waits for the program to have drawn what it did: the screen
+# the same in two shots in a row. Input never piles up ahead of it, and a
+# program that keeps drawing for 60 s counts as a hang.
+drawn() {
+  rm -f "$shots/step.png"
+  await "the screen to settle after $1" settled step true
+}
+# Whether the file dialog was asked for more than $asked times in all and
+# has ended.
+asked=0
+dialog_done() { [ "$(grep -c -- --file-selection "$work/zenity.log")" -gt "$asked" ] && no_dialog; }
+
 start=$(date +%s)
 minute=0
 zoom=0
@@ -112,10 +130,10 @@ while :; do
   fi
   x windowfocus --sync "$wid"
   case $((RANDOM % 20)) in
-  0 | 1) x key "$((1 + RANDOM % 7))" ;;
-  2 | 3) x key z; undos=$((undos + 1)) ;;
-  4) x key shift+z; redos=$((redos + 1)) ;;
-  5) x key y; redos=$((redos + 1)) ;;
+  0 | 1) x key "$((1 + RANDOM % 7))"; step="a tool key" ;;
+  2 | 3) x key z; undos=$((undos + 1)) step="undo" ;;
+  4) x key shift+z; redos=$((redos + 1)) step="redo" ;;
+  5) x key y; redos=$((redos + 1)) step="redo" ;;
   6)
     # Between a half and four times, so that most strokes land on the canvas.
     if ((RANDOM % 2 == 0 && zoom > -1)); then
@@ -123,25 +141,28 @@ while :; do
     elif ((zoom < 2)); then
       x key F8; zoom=$((zoom + 1))
     fi
-    zooms=$((zooms + 1))
+    zooms=$((zooms + 1)) step="a zoom"
     ;;
   7)
     if ((RANDOM % 4 == 0)); then
       # Saved, then opened again: unmodified, so no prompt comes first.
+      # The program takes its keys in order, so the open's file dialog,
+      # once asked for and ended, tells that both keys were taken.
       x key s
-      await "the save to finish" test -s "$work/soak.ptg"
-      sleep 1
+      await "the save to finish" eval 'test -s "$work/soak.ptg" && no_dialog'
       x windowfocus --sync "$wid"
+      asked=$(grep -c -- --file-selection "$work/zenity.log")
       x key o
-      sleep 2
-      saves=$((saves + 1)) opens=$((opens + 1))
+      await "the open's file dialog to have been asked and ended" dialog_done
+      saves=$((saves + 1)) opens=$((opens + 1)) step="the open"
     else
-      stroke; strokes=$((strokes + 1))
+      stroke; strokes=$((strokes + 1)) step="a stroke"
     fi
     ;;
-  *) stroke; strokes=$((strokes + 1)) ;;
+  *) stroke; strokes=$((strokes + 1)) step="a stroke" ;;
   esac
   alive
+  drawn "$step"
 done
 import -window root "$out/last.png" 2>/dev/null
 echo "soak: $minutes min, $strokes strokes, $undos undos, $redos redos, $zooms zooms," \
