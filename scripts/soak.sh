@@ -4,10 +4,12 @@
 # xdotool paints random strokes with every tool the number keys choose, at
 # random lengths and speeds, with undo and redo, zoom out and in, saves the
 # painting and opens it again (stub zenity answers the file dialogs), for
-# the given minutes (30 by default). The program's resident memory is
-# written each minute to build/soak/memory.txt (minute, kB) and to the
-# output; a crash or a hang (no answer to a key for 60 s) ends the run with
-# status 1. It builds build/release first.
+# the given minutes (30 by default); each step waits for the screen to
+# settle before the next. The program's resident memory is written each
+# minute to build/soak/memory.txt (minute, kB) and to the output; a crash,
+# a screen still changing 60 s after a step, or a reopen whose file dialog
+# is not asked for and ended within 60 s ends the run with status 1. It
+# builds build/release first.
 #
 #   bash scripts/soak.sh 30
 set -u
