@@ -18,8 +18,8 @@
 //     point shown then, and that in stroke point spacings;
 //   release_ms: from the look that finds the button up to the finished
 //     stroke on screen;
-//   points: the stroke points the stroke laid (a busy loop that reads the
-//     pen rarely cuts the fast hand's corners, and lays fewer);
+//   points: the stroke points the stroke laid (the loop takes every event
+//     the pen sent, so a busy loop cuts no corners of the fast hand);
 //   frame_per_refresh: frame_p99 over a display refresh (16.667 ms), and
 //     x memcpy: frame_p99 over a memcpy of the window's bytes timed in the
 //     same run.
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bench/peer/StrokeTiming.h"
+#include "foundation/Clock.h"
 #include "foundation/Input.h"
 #include "foundation/MessageIds.h"
 #include "imaging/Image.h"
@@ -128,10 +129,30 @@ struct SHand {
     }
 };
 
-// The pen as the canvas reads it: the sample of the last event at or before
-// now, events every period ms from the press.
+// The pen as the canvas reads it: events every period ms from the press,
+// each waiting in turn with its own time (the press's first, the release's
+// at the lift), and the sample of the last event at or before now.
 class CScriptedPen : public CTabletSource {
 public:
+    int32_t QueuesSamples() const override { return 1; }
+    int32_t TakeSample(CInputSample& sample) override {
+        const double ms = MsSince(m_Start, Clock::now());
+        const double event = double(m_nNext) * m_rPeriodMs;
+        const bool lift = event >= m_Hand.liftMs;
+        if (m_bReleaseTaken || (lift ? ms < m_Hand.liftMs : event > ms)) {
+            return 0;
+        }
+        const double at = lift ? m_Hand.liftMs : event;
+        CTabletPoint::m_fInverted = 0;
+        m_Hand.At(at, sample.point.x, sample.point.y, sample.point.pressure);
+        sample.mouse = 0;
+        sample.microseconds = m_nStartMicroseconds + uint64_t(at * 1000.0);
+        sample.edge = m_nNext == 0 ? 1 : (lift ? -1 : 0);
+        sample.fEraser = 0;
+        m_bReleaseTaken = lift;
+        ++m_nNext;
+        return 1;
+    }
     int32_t GetPoint(CTabletPoint& p) override {
         CTabletPoint::m_fInverted = 0;
         const double ms = MsSince(m_Start, Clock::now());
@@ -155,7 +176,10 @@ public:
         m_Hand = hand;
         m_rPeriodMs = periodMs;
         m_bLifted = false;
+        m_nNext = 0;
+        m_bReleaseTaken = false;
         m_Start = Clock::now();
+        m_nStartMicroseconds = gCClock::Microseconds();
     }
 
     SHand m_Hand;
@@ -163,6 +187,9 @@ public:
     Clock::time_point m_Start;
     bool m_bLifted = false;
     Clock::time_point m_Lifted;
+    uint64_t m_nStartMicroseconds = 0;
+    int64_t m_nNext = 0;
+    bool m_bReleaseTaken = false;
 };
 
 // The standard renderer noting, at each relight of the spans, how far the
@@ -272,13 +299,27 @@ public:
 std::unique_ptr<CPaintTool> MakeTool(int32_t id) {
     std::unique_ptr<CPaintTool> tool;
     switch (id) {
-    case eToolOilPaint: tool = std::make_unique<COilPaint>(); break;
-    case eToolPaletteKnife: tool = std::make_unique<CPaletteKnife>(); break;
-    case eToolPencils: tool = std::make_unique<CPencils>(); break;
-    case eToolPens: tool = std::make_unique<CPens>(); break;
-    case eToolChalk: tool = std::make_unique<CChalk>(); break;
-    case eToolCrayon: tool = std::make_unique<CCrayon>(); break;
-    default: tool = std::make_unique<CEraser>(); break;
+    case eToolOilPaint:
+        tool = std::make_unique<COilPaint>();
+        break;
+    case eToolPaletteKnife:
+        tool = std::make_unique<CPaletteKnife>();
+        break;
+    case eToolPencils:
+        tool = std::make_unique<CPencils>();
+        break;
+    case eToolPens:
+        tool = std::make_unique<CPens>();
+        break;
+    case eToolChalk:
+        tool = std::make_unique<CChalk>();
+        break;
+    case eToolCrayon:
+        tool = std::make_unique<CCrayon>();
+        break;
+    default:
+        tool = std::make_unique<CEraser>();
+        break;
     }
     if (tool->SetupTool() != eNoError) {
         return nullptr;

@@ -102,6 +102,25 @@ struct CTabletPoint {
     static inline int32_t m_fInverted = 0;
 };
 
+// One sample the window received, as the stroke loop takes them in turn.
+struct CInputSample {
+    // As GetPoint reports it: a pen's position in the window with its
+    // pressure 0..kFullPenPressure, or the mouse's on the desktop with the
+    // pressure weight.
+    CTabletPoint point;
+    // GetPoint's answer for it: 0 a pen sample, 1 the mouse.
+    int32_t mouse = 1;
+    // When it happened, in microseconds on the toolkit's clock: a program
+    // busy for a while reads a backlog of samples at once, each at its own
+    // time.
+    uint64_t microseconds = 0;
+    // The primary button went down with it (1), up with it (-1), or neither
+    // (0).
+    int32_t edge = 0;
+    // The eraser end of the pen was in use.
+    int32_t fEraser = 0;
+};
+
 // What the stroke engine asks of the tablet service.
 class CTabletSource {
 public:
@@ -113,7 +132,15 @@ public:
     virtual int32_t GetPoint(CTabletPoint& point) = 0;
     // The primary button held.
     virtual int32_t ButtonDown() = 0;
+    // Drops what is left of the gesture in hand: the samples waiting before
+    // the next press of the primary button (a later gesture's stay).
     virtual void FlushQueue() = 0;
+    // Whether the samples the window receives wait here to be taken in
+    // turn; a service that keeps only the newest answers 0, and the stroke
+    // loop reads GetPoint instead.
+    virtual int32_t QueuesSamples() const { return 0; }
+    // Takes the oldest sample waiting, each once; 0 when none waits.
+    virtual int32_t TakeSample(CInputSample&) { return 0; }
     // Prepares the tablet again after a window or dialog change; 0.
     virtual error SetupServices(int32_t flag) = 0;
 

@@ -48,7 +48,14 @@ void CAppMac::StoreTabletSample(const CInputEvent& e) {
     } else {
         point.pressure = kNoPenPressure;
     }
-    m_pTabletServices->SetMacData(point);
+    const bool primary = e.button == kButtonPrimary;
+    const int32_t edge = !primary                           ? 0
+                         : e.kind == EInputKind::eMouseDown ? 1
+                         : e.kind == EInputKind::eMouseUp   ? -1
+                                                            : 0;
+    const gCPoint desktop = m_pMainWnd ? e.point + m_pMainWnd->ContentOrigin() : e.point;
+    m_pTabletServices->StoreSample(point, desktop, e.pen.IsPen() ? e.pen.fEraser : 0, edge,
+                                   e.milliseconds, e.serial);
 }
 
 void CAppMac::InjectInput(const CInputEvent& e) {
@@ -137,7 +144,9 @@ uint32_t CAppMac::IsKeyDownAtRelease(uint32_t code) const {
 }
 
 uint32_t CAppMac::HandledButtonMilliseconds() const {
-    return m_pHandledRecord ? m_pHandledRecord->milliseconds : 0;
+    const bool button = m_pHandledRecord && (m_pHandledRecord->kind == EInputKind::eMouseDown ||
+                                             m_pHandledRecord->kind == EInputKind::eMouseUp);
+    return button ? m_pHandledRecord->milliseconds : 0;
 }
 
 gCPoint CAppMac::CursorLoc() const {

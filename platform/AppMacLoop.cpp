@@ -12,6 +12,7 @@
 #include "platform/AppMac.h"
 #include "platform/MacWindow.h"
 #include "platform/QuitSignals.h"
+#include "platform/TabletServices.h"
 #include "platform/detail/InputQueue.h"
 #include "platform/detail/X11ErrorGuard.h"
 
@@ -163,6 +164,9 @@ void CAppMac::DispatchRecord(CInputEvent& e) {
         e.kind == EInputKind::eMouseDown || e.kind == EInputKind::eMouseUp ||
         e.kind == EInputKind::eMouseMove) {
         m_pHandledRecord = &e;
+    }
+    if (e.kind == EInputKind::eMouseDown && e.button == kButtonPrimary && m_pTabletServices) {
+        m_pTabletServices->DropBefore(e.serial);
     }
     if (PlatformMessage(e) != 0) {
         return;

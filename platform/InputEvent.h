@@ -50,7 +50,7 @@ struct CPenSample {
 };
 
 // What the window system told of a mouse event beyond SDL's own: the pen
-// sample, and for a button's press or release the moment it happened, in
+// sample, and the moment the press, release or motion happened, in
 // milliseconds on the X server's clock (0 when not known). SDL stamps an
 // event when it reads it, which a busy program does late.
 struct CMouseExtras {
@@ -60,15 +60,16 @@ struct CMouseExtras {
 
 struct CInputEvent {
     EInputKind kind = EInputKind::eNone;
-    gCPoint point;          // window content pixels from the top-left
-    uint32_t modifiers = 0; // the modifier bits at the time of the event
-    int32_t button = 0;     // mouse events: 1 primary, 2 secondary, 3 middle
-    uint32_t key = 0;       // key events: the toolkit key code
-    int32_t scancode = 0;   // key events: the physical key
-    CPenSample pen;         // mouse events: the pen sample, if any
-    uint32_t milliseconds = 0; // button events: when it happened (CMouseExtras)
+    gCPoint point;             // window content pixels from the top-left
+    uint32_t modifiers = 0;    // the modifier bits at the time of the event
+    int32_t button = 0;        // mouse events: 1 primary, 2 secondary, 3 middle
+    uint32_t key = 0;          // key events: the toolkit key code
+    int32_t scancode = 0;      // key events: the physical key
+    CPenSample pen;            // mouse events: the pen sample, if any
+    uint32_t milliseconds = 0; // mouse events: when it happened (CMouseExtras)
     EWindowChange change = EWindowChange::eNone;
     uint32_t windowID = 0; // window events: the window they concern
     gCPoint size;          // eSizeChanged: the new client size
     std::string text;      // drops: the path or text, UTF-8
+    uint32_t serial = 0;   // the queue's count of the records it took in
 };

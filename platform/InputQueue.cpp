@@ -10,6 +10,7 @@ CInputQueue::CInputQueue() : m_pDecoder(std::make_unique<CSDLInput>()) {}
 CInputQueue::~CInputQueue() = default;
 
 void CInputQueue::Inject(CInputEvent e) {
+    e.serial = ++m_nSerial;
     m_State.Process(e);
     if (m_Listener) {
         m_Listener(e);
@@ -50,7 +51,7 @@ void CInputQueue::Pump() {
                 e.kind == EInputKind::eMouseMove) {
                 const CMouseExtras extras = m_ExtrasSource ? m_ExtrasSource(sdl) : CMouseExtras();
                 e.pen = extras.pen;
-                e.milliseconds = extras.milliseconds; // buttons only carry one
+                e.milliseconds = extras.milliseconds;
             }
             Inject(std::move(e));
         }

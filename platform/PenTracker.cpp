@@ -152,6 +152,13 @@ void CPenTracker::ButtonEvent(uint32_t serverMilliseconds) {
     m_fButtonWaiting = true;
 }
 
+void CPenTracker::MotionEvent(uint32_t serverMilliseconds, int32_t x, int32_t y) {
+    m_nMotionMilliseconds = serverMilliseconds;
+    m_nMotionX = x;
+    m_nMotionY = y;
+    m_fMotionWaiting = true;
+}
+
 void CPenTracker::MousePassing(uint32_t type, uint32_t timestamp, int32_t x, int32_t y) {
     CMouseExtras extras;
     if (m_fWaiting) {
@@ -167,6 +174,12 @@ void CPenTracker::MousePassing(uint32_t type, uint32_t timestamp, int32_t x, int
     if ((type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) && m_fButtonWaiting) {
         extras.milliseconds = m_nButtonMilliseconds;
         m_fButtonWaiting = false;
+    }
+    if (type == SDL_MOUSEMOTION && m_fMotionWaiting) {
+        if (m_nMotionX == x && m_nMotionY == y) {
+            extras.milliseconds = m_nMotionMilliseconds;
+        }
+        m_fMotionWaiting = false;
     }
     if (m_Pairings.size() >= kMaxPairings) {
         m_Pairings.pop_front();

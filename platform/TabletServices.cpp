@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Clock.h"
 #include "platform/AppBase.h"
 #include "platform/InputEvent.h"
 #include "platform/detail/XInputPenReader.h"
 
-CTabletServices::CTabletServices() = default;
+CTabletServices::CTabletServices() : m_aQueue(size_t(kQueueCapacity)) {}
 CTabletServices::~CTabletServices() = default;
 
 error CTabletServices::SetupServices(int32_t) {
@@ -33,6 +34,67 @@ void CTabletServices::SetMacData(const CTabletPoint& point) {
     m_LastPoint.x = point.x;
     m_LastPoint.y = point.y;
     m_LastPoint.pressure = pressure;
+}
+
+void CTabletServices::StoreSample(const CTabletPoint& point, const gCPoint& desktop,
+                                  int32_t fEraser, int32_t edge, uint32_t stampMs,
+                                  uint32_t serial) {
+    SetMacData(point);
+    const uint64_t arrival = gCClock::Microseconds();
+    if (edge == 1) {
+        m_Clock.Restart();
+    }
+    if (m_nCount == kQueueCapacity) {
+        m_nHead = (m_nHead + 1) % kQueueCapacity;
+        --m_nCount;
+    }
+    SQueued& q = m_aQueue[size_t((m_nHead + m_nCount) % kQueueCapacity)];
+    q.point = m_LastPoint;
+    q.desktop = desktop;
+    q.fEraser = fEraser;
+    q.edge = edge;
+    q.placed = m_Clock.Place(stampMs, arrival);
+    q.arrival = arrival;
+    q.serial = serial;
+    ++m_nCount;
+}
+
+void CTabletServices::DropBefore(uint32_t serial) {
+    while (m_nCount > 0 && int32_t(m_aQueue[size_t(m_nHead)].serial - serial) < 0) {
+        m_nHead = (m_nHead + 1) % kQueueCapacity;
+        --m_nCount;
+    }
+}
+
+int32_t CTabletServices::TakeSample(CInputSample& sample) {
+    if (m_nCount == 0) {
+        return 0;
+    }
+    const SQueued& q = m_aQueue[size_t(m_nHead)];
+    m_nHead = (m_nHead + 1) % kQueueCapacity;
+    --m_nCount;
+    if (q.point.pressure == kNoPenPressure) {
+        sample.point.x = float(q.desktop.x);
+        sample.point.y = float(q.desktop.y);
+        sample.point.pressure = m_rWeight;
+        sample.mouse = 1;
+    } else {
+        sample.point.x = q.point.x;
+        sample.point.y = q.point.y;
+        sample.point.pressure = WeightedPressure(q.point.pressure, m_rWeight);
+        sample.mouse = 0;
+    }
+    sample.microseconds = m_Clock.Moment(q.placed, q.arrival);
+    sample.edge = q.edge;
+    sample.fEraser = q.fEraser;
+    return 1;
+}
+
+void CTabletServices::FlushQueue() {
+    while (m_nCount > 0 && m_aQueue[size_t(m_nHead)].edge != 1) {
+        m_nHead = (m_nHead + 1) % kQueueCapacity;
+        --m_nCount;
+    }
 }
 
 float CTabletServices::WeightedPressure(float p, float w) {

@@ -1,13 +1,19 @@
 #pragma once
 // Pen and mouse samples for the stroke engine. The input layer stores the
 // newest sample of every mouse event; GetPoint reports it shaped by the
-// pressure weight. Without a pen the weight itself is the pressure.
+// pressure weight. Without a pen the weight itself is the pressure. Every
+// sample also waits in a queue, with its time and the primary button's
+// press or release, for the stroke loop to take in turn: a program busy for
+// a moment reads the motions it missed instead of one long jump.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/Error.h"
+#include "foundation/Geometry.h"
 #include "foundation/Input.h"
+#include "platform/detail/EventClock.h"
 
 struct SDL_Window;
 
@@ -33,9 +39,26 @@ public:
     // 0..1, and a pressure that is not a number keeps the previous pen
     // pressure (0 when there was none).
     void SetMacData(const CTabletPoint& point);
+    // Stores a mouse record's sample as SetMacData does and queues it: the
+    // pen's (window position, pressure 0..1) or, when the pressure is
+    // kNoPenPressure, the mouse at `desktop`; the primary button's edge with
+    // it (1 pressed, -1 released, 0 neither); when the window system says it
+    // happened (milliseconds on its clock, 0 when it does not say); the
+    // serial number of its record. The oldest sample makes way when the
+    // queue is full.
+    void StoreSample(const CTabletPoint& point, const gCPoint& desktop, int32_t fEraser,
+                     int32_t edge, uint32_t stampMs, uint32_t serial);
+    // The record with this serial number is being handled: the samples of
+    // the records before it are of no use any more (a press is handled with
+    // its own sample first in line, whatever earlier gestures left).
+    void DropBefore(uint32_t serial);
     // The current sample: 0 for a pen sample, 1 for mouse input.
     int32_t GetPoint(CTabletPoint& point) override;
-    void FlushQueue() override {}
+    void FlushQueue() override;
+    int32_t QueuesSamples() const override { return 1; }
+    // The oldest waiting sample: a pen's pressure shaped by the weight as
+    // GetPoint shapes it, the mouse's the weight itself.
+    int32_t TakeSample(CInputSample& sample) override;
     // The primary button held (the application's LButtonDown).
     int32_t ButtonDown() override;
     void SetWacomData(uint32_t) {}
@@ -44,7 +67,25 @@ public:
     // 0..kFullPenPressure.
     static float WeightedPressure(float p, float w);
 
+    // How many samples may wait: seconds of a pen reporting at 1 kHz.
+    static constexpr int32_t kQueueCapacity = 4096;
+
 private:
+    struct SQueued {
+        CTabletPoint point; // the pen's, or kNoPenPressure
+        gCPoint desktop;    // the mouse's
+        int32_t fEraser = 0;
+        int32_t edge = 0;
+        int64_t placed = -1; // on the event clock
+        uint64_t arrival = 0;
+        uint32_t serial = 0;
+    };
+
     CTabletPoint m_LastPoint;
+    // A ring made once, so that queueing never allocates.
+    std::vector<SQueued> m_aQueue;
+    int32_t m_nHead = 0;
+    int32_t m_nCount = 0;
+    CEventClock m_Clock;
     std::unique_ptr<CXInputPenReader> m_pPenReader;
 };

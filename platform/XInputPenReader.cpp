@@ -216,6 +216,10 @@ void CXInputPenReader::OnXEvent(void* xevent) {
         m_Tracker.ButtonEvent(uint32_t(xe->xbutton.time));
         return;
     }
+    if (xe->type == MotionNotify) {
+        m_Tracker.MotionEvent(uint32_t(xe->xmotion.time), xe->xmotion.x, xe->xmotion.y);
+        return;
+    }
     if (xe->type != GenericEvent || xe->xcookie.extension != m_nOpcode || !xe->xcookie.data) {
         return;
     }

@@ -27,6 +27,7 @@ class CWidget;
 class CAppServices;
 class CTabletSource;
 struct CTabletPoint;
+struct CInputSample;
 class gCFRef;
 
 class CCanvas : public gCCmdTarget {
@@ -135,8 +136,8 @@ public:
     // not valid) and hands it round the chain as eCmdTracingImage; on
     // success the tracing display is on and the canvas owns the image.
     // eFileReadWriteError when the file cannot be opened or decoded,
-    // eOutOfMemory without memory, or the chain's error: the image is then deleted unless the canvas already
-    // holds it.
+    // eOutOfMemory without memory, or the chain's error: the image is then deleted unless the
+    // canvas already holds it.
     error LoadCloneSource(gCFRef* file);
     // The canvas takes image (null: none) as its tracing image; the one it
     // held goes unless pooled. The widget redraws. Always 0.
@@ -259,26 +260,47 @@ private:
         gCPoint origin;  // the widget's (0, 0) in backdrop coordinates
         gCPoint desktop; // the desktop's (0, 0) in backdrop coordinates
         float scale;
+        // The tablet service queues every sample the window receives; else
+        // the loop reads the newest at each look.
+        bool queued;
     };
+    // Where the stroke's samples stand: the last one the tool moved to (in
+    // widget coordinates, before the scale), whether it came from the mouse,
+    // where the pen is taken to be and when it stopped, and the release when
+    // the queue has brought it.
+    struct SStrokeState;
     // eCmdCanvasPress: a press where the pen is, when it is over the
     // widget.
     int32_t CanvasPress();
     error LeftPress(CWidget* widget, gCPoint& point);
     void PickScreenColour(CWidget* widget);
-    // From the stroke start to its end; sample is the first one.
-    error PaintStroke(const SStrokeInput& in, CTabletPoint& sample);
-    // The samples while the button is held, and the pen's stops; sample
-    // ends as the last one the tool moved to, and rested says whether the
-    // tool has heard of a stop there.
-    error StrokeSamples(const SStrokeInput& in, CTabletPoint& sample, bool& rested);
+    // From the stroke start to its end; sample is the first one, in canvas
+    // coordinates, taken at time `pressed`, from the mouse when mouse is 1.
+    error PaintStroke(const SStrokeInput& in, CTabletPoint& sample, uint64_t pressed,
+                      int32_t mouse);
+    // The samples while the button is held, and the pen's stops.
+    error StrokeSamples(const SStrokeInput& in, SStrokeState& state);
+    // One look at the input: every sample the queue holds up to the
+    // release, in order, or the newest one; without a new one, the last
+    // again. With `last` 1, only what the queue still holds before the
+    // release.
+    error StrokeLook(const SStrokeInput& in, SStrokeState& state, int32_t last);
+    // One sample, in widget coordinates at time t: the tool moves to it, or
+    // to where the pen is taken to be, and hears of a stop once it is due.
+    error StrokeSample(const SStrokeInput& in, SStrokeState& state, CTabletPoint sample,
+                       uint64_t t);
     // The release: a move to where the button went up when the loop has
     // not seen it yet, a stop there unless the tool has heard of one, then
     // the tool's end.
-    error StrokeRelease(const SStrokeInput& in, const CTabletPoint& last, bool rested);
+    error StrokeRelease(const SStrokeInput& in, SStrokeState& state);
     // The pen's sample, or the mouse's (the pointer with the tool's mouse
     // pressure; at its release when released is 1), in widget
     // coordinates; 1 for the mouse.
     int32_t ReadStrokeSample(const SStrokeInput& in, CTabletPoint& sample, int32_t released);
+    // A queued sample in widget coordinates, the mouse's with the tool's
+    // mouse pressure; 1 for the mouse.
+    int32_t QueuedStrokeSample(const SStrokeInput& in, const CInputSample& queued,
+                               CTabletPoint& sample);
     // Shows the interface the pen and moves the tool to the sample, which
     // ends in canvas coordinates.
     error StrokeMove(const SStrokeInput& in, CTabletPoint& sample);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "foundation/AppServices.h"
 #include "foundation/Clock.h"
@@ -18,19 +17,12 @@
 #include "paint/Pressure.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/canvas/detail/CanvasInputSupport.h"
+#include "paint/canvas/detail/PenStill.h"
 #include "paint/strokes/PaintTool.h"
-#include "paint/strokes/PenPauses.h"
 #include "widgets/Backdrop.h"
 #include "widgets/Widget.h"
 
 namespace {
-
-// A pen that has not moved for a display refresh (60 Hz) has stopped; so
-// has one that has stayed put well past its pauses between moves, though
-// never sooner than this (a pen reporting at 1 kHz stops within a few
-// milliseconds).
-constexpr uint64_t kPenRestMicroseconds = 16667;
-constexpr uint64_t kShortestPenRest = 2000;
 
 int32_t ButtonHeld(CTabletSource* tablet, CAppServices* app) {
     if (tablet) {
@@ -150,30 +142,63 @@ error CCanvas::LeftPress(CWidget* widget, gCPoint& point) {
     gCPoint origin;
     widget->LocalToBackdrop(origin);
     const gCPoint desktop = CanvasInput::DesktopOffset(widget);
+    const bool queued = tablet && tablet->QueuesSamples();
 
+    // The press's own sample when the queue holds it (what came before it
+    // belonged to earlier gestures); else the newest.
+    CInputSample press;
+    bool pressTaken = false;
+    if (queued) {
+        Flush(tablet);
+        pressTaken = tablet->TakeSample(press) && press.edge == 1;
+    }
     CTabletPoint sample;
     sample.pressure = 0.0f;
-    if (CanvasInput::ReadPoint(tablet, sample) == 0) {
+    int32_t inverted = CTabletPoint::m_fInverted;
+    int32_t mouse = 0;
+    if (pressTaken && !press.mouse) {
+        sample = press.point;
+        inverted = press.fEraser;
         sample.x -= float(origin.x);
         sample.y -= float(origin.y);
+    } else if (!pressTaken && CanvasInput::ReadPoint(tablet, sample) == 0) {
+        sample.x -= float(origin.x);
+        sample.y -= float(origin.y);
+        inverted = CTabletPoint::m_fInverted;
     } else {
         sample.x = float(point.x);
         sample.y = float(point.y);
         sample.pressure = 0.0f;
+        mouse = 1;
     }
     sample.x /= scale;
     sample.y /= scale;
 
-    CPaintTool* tool = CTabletPoint::m_fInverted ? m_pEraser : m_pCurrentTool;
+    CPaintTool* tool = inverted ? m_pEraser : m_pCurrentTool;
     if (!tool) {
         Flush(tablet);
         return eNoError;
     }
-    SStrokeInput input{widget, tool, tablet, app, origin, desktop, scale};
-    return PaintStroke(input, sample);
+    SStrokeInput input{widget, tool, tablet, app, origin, desktop, scale, queued};
+    return PaintStroke(input, sample, pressTaken ? press.microseconds : gCClock::Microseconds(),
+                       mouse);
 }
 
-error CCanvas::PaintStroke(const SStrokeInput& in, CTabletPoint& sample) {
+struct CCanvas::SStrokeState {
+    // The last sample the tool moved to, in widget coordinates before the
+    // scale, and whether the mouse gave it.
+    CTabletPoint last;
+    int32_t mouse = 0;
+    CPenStill pen;
+    // The tool has heard of a stop where the pen is.
+    bool rested = false;
+    // The queue brought the release.
+    bool released = false;
+    CInputSample release;
+};
+
+error CCanvas::PaintStroke(const SStrokeInput& in, CTabletPoint& sample, uint64_t pressed,
+                           int32_t mouse) {
     CPaintTool* tool = in.tool;
     m_fStrokeRunning = 1;
     tool->BeginStroke();
@@ -184,13 +209,23 @@ error CCanvas::PaintStroke(const SStrokeInput& in, CTabletPoint& sample) {
     }
 
     StartProtect();
+    SStrokeState state;
+    // Until the first look, the pen is where it was pressed, at the
+    // pressure a move there has.
+    state.last = sample;
+    state.last.x = sample.x * in.scale;
+    state.last.y = sample.y * in.scale;
+    state.mouse = mouse;
+    if (mouse) {
+        state.last.pressure = MousePressure(tool->StrokeTraits().mouse, CTabletSource::m_rWeight);
+    }
+    state.pen.Start(sample.x, sample.y, pressed);
     error e = tool->ToolDown(in.widget, this, sample);
-    bool rested = false;
     if (e == eNoError) {
-        e = StrokeSamples(in, sample, rested);
+        e = StrokeSamples(in, state);
     }
     if (e == eNoError) {
-        e = StrokeRelease(in, sample, rested);
+        e = StrokeRelease(in, state);
     }
     EndStroke(in, e);
     return e;
@@ -201,7 +236,7 @@ int32_t CCanvas::ReadStrokeSample(const SStrokeInput& in, CTabletPoint& sample, 
     if (mouse) {
         // The pointer where the button went up, not where it has moved on
         // to since.
-        const gCPoint at = !in.app ? gCPoint()
+        const gCPoint at = !in.app    ? gCPoint()
                            : released ? in.app->CursorLocAtRelease()
                                       : in.app->CursorLoc();
         sample.x = float(int64_t(at.x) + in.desktop.x);
@@ -213,6 +248,19 @@ int32_t CCanvas::ReadStrokeSample(const SStrokeInput& in, CTabletPoint& sample, 
     return mouse;
 }
 
+int32_t CCanvas::QueuedStrokeSample(const SStrokeInput& in, const CInputSample& queued,
+                                    CTabletPoint& sample) {
+    sample = queued.point;
+    if (queued.mouse) {
+        sample.x = float(int64_t(queued.point.x) + in.desktop.x);
+        sample.y = float(int64_t(queued.point.y) + in.desktop.y);
+        sample.pressure = MousePressure(in.tool->StrokeTraits().mouse, CTabletSource::m_rWeight);
+    }
+    sample.x -= float(in.origin.x);
+    sample.y -= float(in.origin.y);
+    return queued.mouse ? 1 : 0;
+}
+
 error CCanvas::StrokeMove(const SStrokeInput& in, CTabletPoint& sample) {
     m_rPenPressure = sample.pressure;
     // The interface hides the panels under the pen; nothing to act on.
@@ -222,39 +270,71 @@ error CCanvas::StrokeMove(const SStrokeInput& in, CTabletPoint& sample) {
     return in.tool->ToolMove(in.widget, this, sample);
 }
 
-error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample, bool& rested) {
-    // Where the pen was last seen to move, and its pauses between moves; a
-    // pen that stays put past them has stopped, and the tool hears of it
-    // once, after the move that found it there. The first look is a move.
-    float lastX = std::numeric_limits<float>::quiet_NaN(), lastY = lastX;
-    CPenPauses pauses;
-    rested = false;
-    do {
-        if (ReadStrokeSample(in, sample, 0)) {
-            in.tool->RaiseStrokeCap();
+error CCanvas::StrokeSample(const SStrokeInput& in, SStrokeState& state, CTabletPoint sample,
+                            uint64_t t) {
+    if (state.mouse) {
+        in.tool->RaiseStrokeCap();
+    }
+    float x = sample.x / in.scale, y = sample.y / in.scale;
+    bool rest = false;
+    if (state.pen.Take(x, y, t)) {
+        state.rested = false;
+    } else {
+        // Where the pen is taken to be, at this sample's pressure.
+        sample.x = x * in.scale;
+        sample.y = y * in.scale;
+        if (!state.rested && state.pen.Stopped(t)) {
+            rest = state.rested = true;
         }
-        const uint64_t now = gCClock::Microseconds();
-        bool rest = false;
-        if (sample.x != lastX || sample.y != lastY) {
-            // The press to the first look is no pause between moves.
-            if (std::isnan(lastX)) {
-                pauses.Start(now);
-            } else {
-                pauses.Moved(now);
-            }
-            lastX = sample.x;
-            lastY = sample.y;
-            rested = false;
-        } else if (!rested && pauses.Stopped(now, kShortestPenRest, kPenRestMicroseconds)) {
-            rest = rested = true;
+    }
+    state.last = sample;
+    if (const error e = StrokeMove(in, sample); e != eNoError) {
+        return e;
+    }
+    // The tool hears of a stop once, after the move that found it.
+    return rest ? in.tool->ToolRest(in.widget, this, sample) : eNoError;
+}
+
+error CCanvas::StrokeLook(const SStrokeInput& in, SStrokeState& state, int32_t last) {
+    if (!in.queued) {
+        if (last) {
+            return eNoError;
         }
-        if (const error e = StrokeMove(in, sample); e != eNoError) {
+        CTabletPoint sample;
+        state.mouse = ReadStrokeSample(in, sample, 0);
+        return StrokeSample(in, state, sample, gCClock::Microseconds());
+    }
+    // Every sample the window received since the last look, each at its
+    // own time: a busy moment loses none of the hand's moves.
+    bool taken = false;
+    CInputSample queued;
+    while (!state.released && in.tablet->TakeSample(queued)) {
+        if (queued.edge == -1) {
+            state.released = true;
+            state.release = queued;
+            break;
+        }
+        CTabletPoint sample;
+        state.mouse = QueuedStrokeSample(in, queued, sample);
+        if (const error e = StrokeSample(in, state, sample, queued.microseconds); e != eNoError) {
             return e;
         }
-        if (rest) {
-            if (const error e = in.tool->ToolRest(in.widget, this, sample); e != eNoError) {
-                return e;
-            }
+        taken = true;
+    }
+    if (taken || state.released || last) {
+        return eNoError;
+    }
+    // Nothing new: the pen is where it was, and still for longer.
+    return StrokeSample(in, state, state.last, gCClock::Microseconds());
+}
+
+error CCanvas::StrokeSamples(const SStrokeInput& in, SStrokeState& state) {
+    for (;;) {
+        if (const error e = StrokeLook(in, state, 0); e != eNoError) {
+            return e;
+        }
+        if (state.released) {
+            return eNoError;
         }
         if (in.app) {
             // A stroke with nothing to paint until the pen moves or lifts
@@ -266,19 +346,30 @@ error CCanvas::StrokeSamples(const SStrokeInput& in, CTabletPoint& sample, bool&
             }
             (void)in.app->PumpMessage(); // answers 0
         }
-    } while (ButtonHeld(in.tablet, in.app));
-    return eNoError;
+        if (!ButtonHeld(in.tablet, in.app)) {
+            // The moves that came with the release, up to it.
+            return StrokeLook(in, state, 1);
+        }
+    }
 }
 
-error CCanvas::StrokeRelease(const SStrokeInput& in, const CTabletPoint& last, bool rested) {
-    CTabletPoint end = last;
+error CCanvas::StrokeRelease(const SStrokeInput& in, SStrokeState& state) {
     CTabletPoint up;
-    const int32_t mouse = ReadStrokeSample(in, up, 1);
-    if (up.x / in.scale != last.x || up.y / in.scale != last.y) {
+    const int32_t mouse =
+        state.released ? QueuedStrokeSample(in, state.release, up) : ReadStrokeSample(in, up, 1);
+    CTabletPoint end = state.last;
+    end.x /= in.scale;
+    end.y /= in.scale;
+    float x = up.x / in.scale, y = up.y / in.scale;
+    CPenStill pen = state.pen;
+    if (pen.Take(x, y, state.released ? state.release.microseconds : gCClock::Microseconds())) {
         // The release came with moves the loop never saw (a busy moment
-        // lets the rest of a drag and its release arrive together): the
-        // stroke runs on to where the button went up before it ends.
+        // lets the rest of a drag and its release arrive together, or the
+        // service keeps only the newest sample): the stroke runs on to
+        // where the button went up before it ends.
         CTabletPoint move = up;
+        move.x = x * in.scale;
+        move.y = y * in.scale;
         if (mouse) {
             in.tool->RaiseStrokeCap();
         }
@@ -286,24 +377,25 @@ error CCanvas::StrokeRelease(const SStrokeInput& in, const CTabletPoint& last, b
             return e;
         }
         end = move;
-        rested = false;
+        state.rested = false;
     }
     // The pen stopped where the button went up: the stretch still waiting
     // for a successor is laid to there, as a rest lays it, whenever the
-    // release came. Without it a drag seen only at its release (a busy
-    // program reads where the pointer is, not each move) ends as one dab,
-    // and a long last stretch goes unpainted.
-    if (!rested) {
+    // release came. Without it a drag seen only at its release ends as one
+    // dab, and a long last stretch goes unpainted.
+    if (!state.rested) {
         if (const error e = in.tool->ToolRest(in.widget, this, end); e != eNoError) {
             return e;
         }
     }
+    // Lifted within half a canvas pixel of where it rests, the pen lifts
+    // there: the end shown is the stroke's end.
     if (mouse) {
         up.pressure = 0.0f;
     }
     m_rPenPressure = up.pressure;
-    up.x /= in.scale;
-    up.y /= in.scale;
+    up.x = x;
+    up.y = y;
     return in.tool->ToolUp(in.widget, this, up);
 }
 

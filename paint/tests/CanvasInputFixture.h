@@ -52,7 +52,9 @@ inline Words Copy(const CImage* image) {
 
 // The platform's tablet service as far as the canvas sees it: the mouse
 // (the cursor on the desktop, the pressure weight, answer 1) unless a pen
-// sample is set (backdrop coordinates, 0..1024, answer 0).
+// sample is set (backdrop coordinates, 0..1024, answer 0). With m_bQueued,
+// the samples a test queues also wait to be taken in turn, as the
+// platform's service keeps every one the window receives.
 class CScriptTablet : public CTabletSource {
 public:
     explicit CScriptTablet(CFakeAppServices& app) : m_App(app) {}
@@ -71,9 +73,25 @@ public:
         return 0;
     }
     int32_t ButtonDown() override { return m_App.m_fLButton; }
-    void FlushQueue() override { ++m_nFlushes; }
+    void FlushQueue() override {
+        ++m_nFlushes;
+        while (!m_Queue.empty() && m_Queue.front().edge != 1) {
+            m_Queue.pop_front();
+        }
+    }
     error SetupServices(int32_t) override { return eNoError; }
+    int32_t QueuesSamples() const override { return m_bQueued ? 1 : 0; }
+    int32_t TakeSample(CInputSample& sample) override {
+        if (!m_bQueued || m_Queue.empty()) {
+            return 0;
+        }
+        sample = m_Queue.front();
+        m_Queue.pop_front();
+        return 1;
+    }
 
+    bool m_bQueued = false;
+    std::deque<CInputSample> m_Queue;
     bool m_bPen = false;
     int32_t m_fEraser = 0;
     CTabletPoint m_Pen;
@@ -255,6 +273,40 @@ protected:
         tablet.m_Pen.y = by;
         tablet.m_Pen.pressure = s.pressure;
     }
+    // A sample as the window receives it, at time t (microseconds): the
+    // input's state becomes the step's, and with a queueing tablet the
+    // sample waits in its queue, with the primary button's edge (1 the
+    // press, -1 the release).
+    void Receive(const SStep& s, uint64_t t, int32_t edge = 0) {
+        Apply(s);
+        if (!tablet.m_bQueued) {
+            return;
+        }
+        CInputSample q;
+        q.mouse = s.pen ? 0 : 1;
+        if (s.pen) {
+            q.point = tablet.m_Pen;
+        } else {
+            q.point.x = float(app.m_CursorLoc.x);
+            q.point.y = float(app.m_CursorLoc.y);
+            q.point.pressure = CTabletSource::m_rWeight;
+        }
+        q.microseconds = t;
+        q.edge = edge;
+        q.fEraser = s.eraser;
+        tablet.m_Queue.push_back(q);
+    }
+    // A press at the first step's place at time t, held; the steps that
+    // follow come from the test (Receive at each pump).
+    error Press(const SStep& at, uint64_t t) {
+        Receive(at, t, 1);
+        gCPoint point(int32_t(at.x), int32_t(at.y));
+        CWidget* capture = nullptr;
+        const error e = CCanvas::CanvasLDown(canvas, widget, capture, point);
+        EXPECT_EQ(capture, widget);
+        return e;
+    }
+
     // The next scripted step; once the script is out, every button is up.
     void NextStep() {
         ++m_nPumps;

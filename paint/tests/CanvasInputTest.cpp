@@ -14,95 +14,13 @@
 
 #include "imaging/ImNav.h"
 #include "paint/tests/CanvasInputFixture.h"
+#include "paint/tests/SampleTool.h"
 #include "testsupport/foundation/FakeClock.h"
 #include "testsupport/paint/RecordingTool.h"
 
 namespace {
 
 using namespace CanvasInputTesting;
-
-// A tool that takes the stroke protocol itself and records every sample it
-// is handed, with what the canvas shows meanwhile; its k-th call of the
-// three (from 1) can fail.
-class CSampleTool : public CPaintTool {
-public:
-    struct SSeen {
-        char call; // 'D'own, 'M'ove, 'U'p, 'R'est
-        float x;
-        float y;
-        float pressure;
-        float penPressure;
-        int32_t running;
-        int32_t rightPress;
-        uint32_t colour;
-        int32_t flip;
-    };
-
-    CSampleTool(EToolId type, Log* log, const SStrokeTraits& traits = {}) : m_pLog(log) {
-        SetType(type);
-        m_StrokeTraits = traits;
-    }
-
-    int32_t ProcessLocalData(uint32_t, const void*, int64_t, int32_t) override { return 0; }
-    // The engine's own start runs too, so the stroke owes the tool its end
-    // as a real one does.
-    error ToolDown(CWidget* widget, CCanvas* canvas, CTabletPoint& s) override {
-        (void)CPaintTool::ToolDown(widget, canvas, s); // always 0
-        return See('D', "ToolDown", canvas, s);
-    }
-    error ToolMove(CWidget*, CCanvas* canvas, CTabletPoint& s) override {
-        return See('M', "ToolMove", canvas, s);
-    }
-    error ToolUp(CWidget*, CCanvas* canvas, CTabletPoint& s) override {
-        return See('U', "ToolUp", canvas, s);
-    }
-    error ToolRest(CWidget*, CCanvas* canvas, CTabletPoint& s) override {
-        return See('R', "ToolRest", canvas, s);
-    }
-    error DabEnd() override {
-        m_pLog->push_back("DabEnd");
-        return eNoError;
-    }
-    float MaxPencilPressure() override { return m_rMax; }
-    void SetMaxPencilPressure(float max) override {
-        m_rMax = max;
-        m_aMax.push_back(max);
-    }
-
-    std::vector<SSeen> Seen(char call) const {
-        std::vector<SSeen> out;
-        for (const SSeen& s : m_aSeen) {
-            if (s.call == call) {
-                out.push_back(s);
-            }
-        }
-        return out;
-    }
-
-    std::vector<SSeen> m_aSeen;
-    int32_t m_nFailAt = 0;
-    error m_Fail = eNoError;
-    std::function<void()> m_OnMove;
-    float m_rMax = 1.0f;
-    std::vector<float> m_aMax;
-
-private:
-    error See(char call, const char* name, CCanvas* canvas, const CTabletPoint& s) {
-        m_aSeen.push_back({call, s.x, s.y, s.pressure, canvas->PenPressure(),
-                           canvas->StrokeRunning(), canvas->RightPressEnabled(),
-                           uint32_t(CurrentColour()), ProfileFlip()});
-        m_pLog->push_back(name);
-        if (int32_t(m_aSeen.size()) == m_nFailAt) {
-            return m_Fail;
-        }
-        if (call == 'M' && m_OnMove) {
-            m_OnMove();
-        }
-        return eNoError;
-    }
-
-    Log* m_pLog;
-};
 
 // What a tool with a stroke pressure cap answers, as the pencils do.
 SStrokeTraits CappedTraits() {
@@ -259,16 +177,31 @@ TEST_F(CanvasInput, AReleaseThatCameWithTheLastMovesEndsTheStrokeWhereTheButtonW
     SStep penStill = Pen(42.0f, 9.0f, 512.0f);
     penStill.held = 0;
     const Case cases[] = {
-        {"mouse", {Mouse(10, 10), Mouse(14, 11), released}, false,
-         {{10, 10, mouse}, {14, 11, mouse}, {60, 30, mouse}}, {60, 30, 0}},
-        {"mouse moved on", {Mouse(10, 10), Mouse(14, 11), released}, true,
-         {{10, 10, mouse}, {14, 11, mouse}, {40, 20, mouse}}, {40, 20, 0}},
-        {"mouse released where it was", {Mouse(10, 10), Mouse(14, 11), Mouse(14, 11)}, false,
-         {{10, 10, mouse}, {14, 11, mouse}, {14, 11, mouse}}, {14, 11, 0}},
-        {"pen", {Pen(41.0f, 9.0f, 300.0f), Pen(42.0f, 9.0f, 512.0f), penUp}, false,
-         {{41, 9, 300}, {42, 9, 512}, {50, 11, 700}}, {50, 11, 700}},
-        {"pen released still", {Pen(41.0f, 9.0f, 300.0f), Pen(42.0f, 9.0f, 512.0f), penStill},
-         false, {{41, 9, 300}, {42, 9, 512}}, {42, 9, 512}},
+        {"mouse",
+         {Mouse(10, 10), Mouse(14, 11), released},
+         false,
+         {{10, 10, mouse}, {14, 11, mouse}, {60, 30, mouse}},
+         {60, 30, 0}},
+        {"mouse moved on",
+         {Mouse(10, 10), Mouse(14, 11), released},
+         true,
+         {{10, 10, mouse}, {14, 11, mouse}, {40, 20, mouse}},
+         {40, 20, 0}},
+        {"mouse released where it was",
+         {Mouse(10, 10), Mouse(14, 11), Mouse(14, 11)},
+         false,
+         {{10, 10, mouse}, {14, 11, mouse}, {14, 11, mouse}},
+         {14, 11, 0}},
+        {"pen",
+         {Pen(41.0f, 9.0f, 300.0f), Pen(42.0f, 9.0f, 512.0f), penUp},
+         false,
+         {{41, 9, 300}, {42, 9, 512}, {50, 11, 700}},
+         {50, 11, 700}},
+        {"pen released still",
+         {Pen(41.0f, 9.0f, 300.0f), Pen(42.0f, 9.0f, 512.0f), penStill},
+         false,
+         {{41, 9, 300}, {42, 9, 512}},
+         {42, 9, 512}},
     };
     CTabletSource::m_rWeight = 0.5f;
     for (const Case& c : cases) {
@@ -356,7 +289,7 @@ TEST_F(CanvasInput, WhileTheStrokeHasNothingToPaintTheLoopWaitsForInput) {
         drag.push_back(Mouse(float(x), 50));
     }
     drag.insert(drag.end(), 60, Mouse(200, 50)); // held: the end shows
-    drag.push_back(Mouse(230, 50));               // moved on
+    drag.push_back(Mouse(230, 50));              // moved on
     drag.insert(drag.end(), 3, Mouse(230, 50));
     const std::vector<SStep> press(61, Mouse(50, 50));
     struct Case {
@@ -722,9 +655,9 @@ TEST_F(CanvasInput, APressWherePenIsNotANumberOrInfinitePaintsNothing) {
     // Even with the widget over the backdrop's corner, where such a
     // position would land were it taken as 0.
     ASSERT_EQ(widget->SetPosition(gCPoint(0, 0), 0), eNoError);
-    for (const float bad : {std::numeric_limits<float>::quiet_NaN(),
-                            std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity()}) {
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(bad);
         Apply(Pen(30.0f, 10.0f, 300));
         tablet.m_Pen.x = bad;
@@ -943,7 +876,8 @@ TEST_F(DabArea, OnlyTheProtectImagesTopLeftIsKept) {
         const int32_t x = int32_t(k % kW);
         const int32_t y = int32_t(k / kW % kH);
         ASSERT_EQ(after[k],
-                  x < CCanvas::kProtectSide && y < CCanvas::kProtectSide ? before[k] : dabbed[k]) << x << "," << y;
+                  x < CCanvas::kProtectSide && y < CCanvas::kProtectSide ? before[k] : dabbed[k])
+            << x << "," << y;
     }
 }
 

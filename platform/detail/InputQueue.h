@@ -61,4 +61,5 @@ private:
     std::unique_ptr<CSDLInput> m_pDecoder;
     Listener m_Listener;
     ExtrasSource m_ExtrasSource;
+    uint32_t m_nSerial = 0;
 };

@@ -73,12 +73,17 @@ public:
     // The X server's time of a core button press or release, which SDL
     // turns into the next button event to pass.
     void ButtonEvent(uint32_t serverMilliseconds);
+    // The X server's time of a core motion to (x, y) in the window, which
+    // SDL turns into the next motion event to pass when it goes anywhere
+    // (SDL passes no motion that stays put).
+    void MotionEvent(uint32_t serverMilliseconds, int32_t x, int32_t y);
 
     // An SDL mouse event passes: the waiting sample belongs to it when it is
     // at the pen's place (the pen's position truncated, within a pixel);
     // otherwise the event came without a pen. The waiting sample is used up
-    // either way; a button event takes the waiting button time. The pairing
-    // is kept for TakeExtras.
+    // either way; a button event takes the waiting button time, a motion the
+    // waiting motion's when it went to the same place. The pairing is kept
+    // for TakeExtras.
     void MousePassing(uint32_t type, uint32_t timestamp, int32_t x, int32_t y);
     // What was paired with that mouse event, when it is read from the
     // queue; no pen and no time when it has no pairing. Older pairings are
@@ -110,5 +115,8 @@ private:
     CPenSample m_Waiting;
     bool m_fButtonWaiting = false;
     uint32_t m_nButtonMilliseconds = 0;
+    bool m_fMotionWaiting = false;
+    uint32_t m_nMotionMilliseconds = 0;
+    int32_t m_nMotionX = 0, m_nMotionY = 0;
     std::deque<CPairing> m_Pairings;
 };

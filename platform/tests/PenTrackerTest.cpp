@@ -186,21 +186,27 @@ TEST_F(PenTracking, PairingsAreTakenByTheirEvent) {
     EXPECT_FALSE(tracker.TakeExtras(SDL_MOUSEMOTION, 7, 10, 20).pen.IsPen());
 }
 
-// A button event carries the X server's time of its own press or release,
-// however late SDL stamped it; a wheel's turn (a core button SDL turns into
-// no button event) and motion take none.
-TEST_F(PenTracking, ButtonEventsTakeTheServersTimeOfTheirOwnPressAndRelease) {
+// A mouse event carries the X server's time of its own press, release or
+// motion, however late SDL stamped it; a wheel's turn (a core button SDL
+// turns into no button event) takes none, nor does a motion whose X motion
+// went elsewhere (SDL passes no motion that stays put, so the next one it
+// passes is another's).
+TEST_F(PenTracking, MouseEventsTakeTheServersTimeOfTheirOwnPressReleaseAndMotion) {
     tracker.ButtonEvent(1000);
     tracker.MousePassing(SDL_MOUSEBUTTONDOWN, 50, 10, 20);
+    tracker.MotionEvent(1050, 11, 20);
     tracker.MousePassing(SDL_MOUSEMOTION, 60, 11, 20);
     tracker.ButtonEvent(1100); // a wheel's turn
     tracker.ButtonEvent(1150);
     tracker.MousePassing(SDL_MOUSEBUTTONUP, 60, 11, 20);
-    tracker.MousePassing(SDL_MOUSEBUTTONDOWN, 70, 11, 20); // no X event seen for it
+    tracker.MotionEvent(1160, 11, 20); // stays put: SDL passes nothing
+    tracker.MousePassing(SDL_MOUSEMOTION, 61, 12, 20);
+    tracker.MousePassing(SDL_MOUSEBUTTONDOWN, 70, 12, 20); // no X event seen for it
     EXPECT_EQ(tracker.TakeExtras(SDL_MOUSEBUTTONDOWN, 50, 10, 20).milliseconds, 1000u);
-    EXPECT_EQ(tracker.TakeExtras(SDL_MOUSEMOTION, 60, 11, 20).milliseconds, 0u);
+    EXPECT_EQ(tracker.TakeExtras(SDL_MOUSEMOTION, 60, 11, 20).milliseconds, 1050u);
     EXPECT_EQ(tracker.TakeExtras(SDL_MOUSEBUTTONUP, 60, 11, 20).milliseconds, 1150u);
-    EXPECT_EQ(tracker.TakeExtras(SDL_MOUSEBUTTONDOWN, 70, 11, 20).milliseconds, 0u);
+    EXPECT_EQ(tracker.TakeExtras(SDL_MOUSEMOTION, 61, 12, 20).milliseconds, 0u);
+    EXPECT_EQ(tracker.TakeExtras(SDL_MOUSEBUTTONDOWN, 70, 12, 20).milliseconds, 0u);
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include <limits>
 #include <ostream>
 
+#include "foundation/Clock.h"
 #include "platform/TabletServices.h"
+#include "platform/detail/EventClock.h"
 #include "platform/tests/SDLEvents.h"
+#include "testsupport/foundation/FakeClock.h"
 #include "testsupport/platform/TestApp.h"
 
 namespace {
@@ -115,6 +118,118 @@ TEST_F(Tablet, BadPenPressureIsKeptInRange) {
     tablet.SetMacData(CTabletPoint{0, 0, -0.5f});
     tablet.GetPoint(point);
     EXPECT_EQ(point.pressure, 0.0f);
+}
+
+// Every mouse record's sample waits in turn for the stroke loop, each once,
+// with the moment it happened and the primary button's press or release:
+// records read at once after a busy moment are spaced out by the window
+// system's own times.
+TEST_F(Tablet, EverySampleWaitsInTurnAtItsOwnTime) {
+    CFakeClock clock;
+    CTabletServices& tablet = *app.TabletServices();
+    CTabletServices::m_rWeight = 0.5f;
+    const auto record = [](EInputKind kind, int32_t button, gCPoint at, uint32_t ms) {
+        CInputEvent e = MouseRecord(kind, button, 0, at);
+        e.milliseconds = ms;
+        return e;
+    };
+    // A quick move sets the clocks side by side: stamp 5000 arrived at
+    // 5,000,000,000 us on the toolkit's clock.
+    app.InjectInput(record(EInputKind::eMouseMove, 0, gCPoint(1, 1), 5000));
+    CInputSample sample;
+    ASSERT_EQ(tablet.TakeSample(sample), 1);
+    const uint64_t at = sample.microseconds;
+    EXPECT_EQ(at, gCClock::Microseconds());
+    // 40 ms busy: a press, three moves and a release, all read at once. A
+    // press sets the clocks side by side anew, by the quickest of its own
+    // records: the release, stamped 5018, arrived at `at` + 40 ms.
+    clock.AdvanceMilliseconds(40);
+    CInputEvent pen = PenRecord(20.5f, 30.25f, 0.6f, 1);
+    pen.kind = EInputKind::eMouseDown;
+    pen.button = kButtonPrimary;
+    pen.milliseconds = 5010;
+    app.InjectInput(pen);
+    app.InjectInput(record(EInputKind::eMouseMove, 0, gCPoint(22, 30), 5012));
+    app.InjectInput(record(EInputKind::eMouseDown, kButtonSecondary, gCPoint(24, 30), 5014));
+    app.InjectInput(record(EInputKind::eMouseMove, 0, gCPoint(26, 30), 0)); // no stamp
+    app.InjectInput(record(EInputKind::eMouseUp, kButtonPrimary, gCPoint(28, 30), 5018));
+    const struct {
+        int32_t mouse, edge;
+        float x, y, pressure;
+        uint64_t microseconds;
+    } expected[] = {
+        {0, 1, 20.5f, 30.25f, 614.4f, at + 32000}, {1, 0, 22.0f, 30.0f, 0.5f, at + 34000},
+        {1, 0, 24.0f, 30.0f, 0.5f, at + 36000}, // another button is no edge
+        {1, 0, 26.0f, 30.0f, 0.5f, at + 40000}, // when it was read
+        {1, -1, 28.0f, 30.0f, 0.5f, at + 40000},
+    };
+    for (const auto& e : expected) {
+        ASSERT_EQ(tablet.TakeSample(sample), 1);
+        EXPECT_EQ(sample.mouse, e.mouse);
+        EXPECT_EQ(sample.edge, e.edge);
+        EXPECT_EQ(sample.point.x, e.x);
+        EXPECT_EQ(sample.point.y, e.y);
+        EXPECT_FLOAT_EQ(sample.point.pressure, e.pressure);
+        EXPECT_EQ(sample.microseconds, e.microseconds);
+        EXPECT_EQ(sample.fEraser, e.mouse ? 0 : 1);
+    }
+    EXPECT_EQ(tablet.TakeSample(sample), 0);
+}
+
+// The window system's clock wraps every 49 days; a stroke across the wrap
+// keeps its times, and an event that arrived late keeps its own.
+TEST(EventClock, StampsAcrossTheWrapKeepTheirTimes) {
+    CEventClock clock;
+    const int64_t a = clock.Place(0xFFFFFFF0u, 1'000'000);
+    const int64_t b = clock.Place(0x00000010u, 1'032'000);
+    const int64_t late = clock.Place(0x00000020u, 1'100'000);
+    EXPECT_EQ(clock.Moment(a, 1'000'000), 1'000'000u);
+    EXPECT_EQ(clock.Moment(b, 1'032'000), 1'032'000u);
+    EXPECT_EQ(clock.Moment(late, 1'100'000), 1'048'000u);
+    EXPECT_EQ(clock.Moment(clock.Place(0, 1'200'000), 1'200'000), 1'200'000u);
+}
+
+// What waits before a press is of no use once the event loop handles the
+// press; what is left of a gesture goes at its end, a later gesture's
+// samples staying; a queue nobody reads keeps the newest.
+TEST_F(Tablet, AHandledPressComesFirstAndAGesturesEndKeepsTheNext) {
+    CTabletServices& tablet = *app.TabletServices();
+    const auto inject = [&](EInputKind kind, int32_t button, int32_t x) {
+        app.InjectInput(MouseRecord(kind, button, 0, gCPoint(x, 0)));
+    };
+    const auto next = [&] {
+        CInputSample sample;
+        return tablet.TakeSample(sample) ? sample.point.x : -1.0f;
+    };
+    for (int32_t x = 0; x < 5; ++x) {
+        inject(EInputKind::eMouseMove, 0, x);
+    }
+    inject(EInputKind::eMouseDown, kButtonPrimary, 10);
+    // The loop hands the press on: its sample is first in line.
+    ASSERT_EQ(app.PumpMessage(), 0);
+    EXPECT_EQ(next(), 10.0f);
+    inject(EInputKind::eMouseMove, 0, 11);
+    inject(EInputKind::eMouseUp, kButtonPrimary, 12);
+    inject(EInputKind::eMouseDown, kButtonPrimary, 20);
+    inject(EInputKind::eMouseMove, 0, 21);
+    // The gesture breaks off: the rest of it goes, the next one stays.
+    tablet.FlushQueue();
+    EXPECT_EQ(next(), 20.0f);
+    EXPECT_EQ(next(), 21.0f);
+    EXPECT_EQ(next(), -1.0f);
+    // Taken through its release, the next gesture is left whole.
+    inject(EInputKind::eMouseDown, kButtonPrimary, 30);
+    inject(EInputKind::eMouseUp, kButtonPrimary, 31);
+    inject(EInputKind::eMouseDown, kButtonPrimary, 40);
+    EXPECT_EQ(next(), 30.0f);
+    EXPECT_EQ(next(), 31.0f);
+    tablet.FlushQueue();
+    EXPECT_EQ(next(), 40.0f);
+    // Unread, the queue keeps the newest samples.
+    for (int32_t x = 0; x < CTabletServices::kQueueCapacity + 3; ++x) {
+        inject(EInputKind::eMouseMove, 0, x);
+    }
+    EXPECT_EQ(next(), 3.0f);
 }
 
 TEST_F(Tablet, ButtonDownIsThePrimaryButton) {

@@ -8,8 +8,9 @@
 #   with no further move of the pointer to push it on;
 # - the release then finishes the stroke: the screen settles with the paint
 #   at both ends of the drag;
-# - a drag the program sees only once it is over, as a busy program does,
-#   still paints its whole stretch;
+# - a line and a 13-leg zig-zag the program sees only once they are over,
+#   as a busy program does, are painted whole: the line at full strength
+#   along its length, the zig-zag with every turn;
 # - the drag and hold again on a 5000 x 5000 painting (a picture named at
 #   start), seen whole at 12.5 %; before that, at 25 %, a fast pencil
 #   zig-zag, finished once the screen settles after its release.
@@ -90,10 +91,8 @@ painted_near() {
 # $6 px of it: the check takes shots until it does. Then the release and
 # the finished stroke, its ends within $5 px. $7 names the shots ($run, $y,
 # $near: the helpers' own locals must not hide them).
-# The lead-in makes the start the same on a busy machine as on an idle one:
-# the program reads where the pointer is, not each move, so a busy one may
-# see a fast drag as a single stretch from the press, and a stroke's
-# pressure rises from nothing at the press along its first stretch.
+# The lead-in shows the start painted before the rest of the drag comes,
+# so the wait for the held end is the paint keeping up with the pen alone.
 fast_drag_and_hold() {
   local from=$1 to=$3 step=$4 held=$6 x drag lead
   y=$2 near=$5 run=$7
@@ -122,42 +121,87 @@ fast_drag_and_hold() {
     settled "$run-stroke" finished
 }
 
-# A drag along y = $2 from x $1 to x $3 that the program only sees once it
-# is over: the program is stopped (SIGSTOP) while the pointer presses, runs
-# on in steps of 50 px and lets go, and then goes on. It reads where the
-# pointer is, not each move, so press, stretch and release reach it
-# together, as they reach a busy program. The stroke still runs the whole
-# stretch: the screen settles with paint within $4 px of its middle and of
-# the release, not one dab at the release. $5 names the shots; $5-start is
-# the screen before.
+# Input made while the program is stopped (SIGSTOP), as a busy program
+# meets it: the xdotool command $@ runs, then the program goes on and reads
+# all of it at once. $run names the shots.
+while_stopped() {
+  local made
+  kill -STOP "$pid" || fail "cannot stop the program ($run)"
+  timeout 60 xdotool "$@"
+  made=$?
+  kill -CONT "$pid" || fail "cannot let the program go on ($run)"
+  ((made == 0)) || fail "waited 60 s for xdotool ($run)"
+}
+
+# Whether every column of shot $1 from x $2 to x $3 holds, within 6 px of
+# y = $4, a pixel as dark as the line's full strength: within 24 grey
+# levels of the darkest pixel of the line's middle 40 columns.
+full_strength() {
+  local shot=$1 from=$2 to=$3 y=$4 middle darkest
+  middle=$(((from + to) / 2 - 20))
+  darkest=$(convert "$shots/$shot.png" -crop "40x13+$middle+$((y - 6))" +repage \
+    -colorspace gray -format '%[fx:int(minima*255)]' info:) || return 1
+  [ "$darkest" -lt 200 ] || return 1
+  # Each column: white where a pixel is that dark, then one row that is
+  # white in every column that has one.
+  [ "$(convert "$shots/$shot.png" -crop "$((to - from + 1))x13+$from+$((y - 6))" +repage \
+    -colorspace gray -threshold $(((darkest + 24) * 100 / 255))% -negate \
+    -scale "$((to - from + 1))x1!" -threshold 0 -format '%[min]' info:)" != 0 ]
+}
+
+# A drag along y = $2 from x $1, 400 px in 20 moves, that the program only
+# sees once it is over: press, moves and release come to it together, as
+# to a busy program. It takes every move the window received, so the
+# stroke is painted as the same moves made calmly paint it: begun within
+# 10 px of the press, at full strength from the end of the first move
+# (the pressure rises from nothing at the press along the first stretch)
+# to 20 px short of the release (the pens' tapered end). $3 names the
+# shots; $3-start is the screen before.
 busy_drag() {
-  local from=$1 to=$3 x drag moved
-  y=$2 near=$4 run=$5
+  local from=$1 to=$(($1 + 400)) x drag
+  y=$2 run=$3
   drag=(mousemove --sync "$from" "$y" mousedown 1)
-  for ((x = from + 50; x <= to; x += 50)); do
+  for ((x = from + 20; x <= to; x += 20)); do
     drag+=(mousemove --sync "$x" "$y")
   done
   drag+=(mouseup 1)
-  kill -STOP "$pid" || fail "cannot stop the program ($run)"
-  timeout 60 xdotool "${drag[@]}"
-  moved=$?
-  kill -CONT "$pid" || fail "cannot let the program go on ($run)"
-  ((moved == 0)) || fail "waited 60 s for xdotool to drag ($run)"
+  while_stopped "${drag[@]}"
   whole() {
     change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
-      changed_near "$run-stroke-change" $(((from + to) / 2)) "$y" "$near" &&
-      changed_near "$run-stroke-change" "$to" "$y" "$near"
+      changed_near "$run-stroke-change" $((from + 10)) "$y" 2 &&
+      full_strength "$run-stroke" $((from + 20)) $((to - 20)) "$y"
   }
-  await "busy: the whole stroke of a drag seen only after it ($run, see $shots/$run-stroke.png)" \
+  await "busy: the whole line at full strength from the press to the release ($run, see $shots/$run-stroke.png)" \
     settled "$run-stroke" whole
+}
+
+# A zig-zag of 13 legs from x $1 to x $2, pressed at ($1, $3), each leg
+# $4 px lower than the one before, made while the program is stopped: all
+# of it reaches the program at once. Every turn is painted: the shot
+# changed within 6 px of each. $5 names the shots; $5-start is the screen
+# before.
+stopped_zigzag() {
+  local left=$1 right=$2 top=$3 drop=$4 k drag
+  run=$5
+  drag=(mousemove --sync "$left" "$top" mousedown 1)
+  for ((k = 1; k <= 13; k++)); do
+    drag+=(mousemove --sync $((k % 2 ? right : left)) $((top + k * drop)))
+  done
+  drag+=(mouseup 1)
+  while_stopped "${drag[@]}"
+  turns() {
+    change_mask "$run-start" "$run-stroke" "$run-stroke-change" || return 1
+    for ((k = 1; k < 13; k++)); do
+      changed_near "$run-stroke-change" $((k % 2 ? right : left)) $((top + k * drop)) 6 || return 1
+    done
+  }
+  await "zig-zag: its 13 turns painted ($run, see $shots/$run-stroke.png)" settled "$run-stroke" turns
 }
 
 # A fast zig-zag: pressed at ($1, $3), then $4 legs, each to the other side
 # ($1 or $2) and $5 px lower, a move each 8 ms, and the release at the end
-# of the last. The program reads where the pointer is, not each move, so a
-# busy one cuts corners; what stands whatever it saw: once the screen
-# settles, paint within 24 px of the release and in both halves of the
-# zig-zag's height. The wait "zig-zag" is the time from the release to the
+# of the last. Once the screen settles: paint within 24 px of the release
+# and in both halves of the zig-zag's height. The wait "zig-zag" is the time from the release to the
 # finished screen. $6 names the shots; $6-start is the screen before.
 zigzag() {
   local left=$1 right=$2 top=$3 legs=$4 drop=$5 k x moves
@@ -202,7 +246,9 @@ quit_unsaved() {
 start "" pen-window
 fast_drag_and_hold 300 500 900 12 24 8 pen-window
 cp "$shots/pen-window-stroke.png" "$shots/pen-busy-start.png"
-busy_drag 300 700 900 24 pen-busy
+busy_drag 300 700 pen-busy
+cp "$shots/pen-busy-stroke.png" "$shots/pen-turns-start.png"
+stopped_zigzag 300 700 120 20 pen-turns
 quit_unsaved pen-window
 
 # A 5000 x 5000 white picture named at start opens as a painting of its size
