@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
-#include <string>
 #include <utility>
-#include <vector>
 
 #include "FileIO/StreamBytes.h"
 #include "FileIO/gCMemFile.h"
@@ -19,49 +18,69 @@
 #include "paint/canvas/Canvas.h"
 #include "paint/detail/Workers.h"
 #include "paint/project/ProjectFile.h"
+#include "paint/project/SpillFile.h"
 
 namespace ptgfile {
 
 namespace {
 
-// The deflate stream is handed to the writer in pieces of this size.
-constexpr size_t kPieceBytes = size_t(256) << 10;
+constexpr size_t kPieceBytes = kLayerPieceBytes;
+constexpr int32_t kWaiting = kLayerPiecesWaiting;
 
-struct SPiece {
-    std::unique_ptr<CMemBlock> block;
-    size_t used = 0;
-};
+SHeldBack s_LastHeldBack;
 
 // One layer: its pixels, and what the deflating and summing hand over to
-// the writer, under the writer's mutex.
+// the writer, under the writer's mutex. Its pieces are made before the
+// tasks start; what a worker still allocates (zlib's and libpng's state,
+// a band of rows) comes as null when memory runs out, never as an
+// exception.
 struct SLayer {
     uint32_t id = 0;
     std::unique_ptr<CImNav> view;
     const uint32_t* pixels = nullptr;
     int32_t width = 0, height = 0;
-    std::string title;
+    CMemBlockT<char> title;
     // The PNG made in parts; else whole, by libpng, into whole.
     bool parts = false;
     std::unique_ptr<gCMemFile> whole;
 
-    std::vector<SPiece> pieces;
+    // kWaiting + 1 pieces: the one the deflating fills and a ring of the
+    // others, which hold the pieces waiting from head on, in stream order.
+    CMemBlock pieces;
+    int32_t filling = kWaiting;
+    int32_t ring[kWaiting] = {};
+    size_t used[kWaiting + 1] = {};
+    int32_t head = 0, waiting = 0;
+    // The pieces after those that waited in memory, once the ring was
+    // full: bytes up to spilled are in the file, the writer has read them
+    // up to read. Once the writer has read them all, pieces wait in memory
+    // again.
+    CSpillFile spill;
+    bool spilling = false;
+    int64_t spilled = 0, read = 0;
+    // The writer has come to this layer: its deflating waits for room.
+    bool writing = false;
     bool deflated = false;
     error deflateError = eNoError;
     bool summed = false;
     uint32_t adler = 0;
     error sumError = eNoError;
+
+    uint8_t* Piece(int32_t i) { return pieces.GetData() + size_t(i) * kPieceBytes; }
 };
 
 // The tasks, taken in turn by the threads: each layer's deflating in file
 // order, then the sums, then the writing. Every task but the writing runs
 // through without waiting, so the writing, taken last, only ever waits for
-// tasks a thread is running.
+// tasks a thread is running; the one exception, a deflating that waits for
+// room, waits for the writing, which is then writing its layer.
 class CLayerWriter {
 public:
     CLayerWriter(gCFile& out, const gCPngIO::SWriteOptions& options)
         : m_Out(out), m_Options(options) {}
 
     error Prepare(CCanvas& canvas) {
+        bool parts = false;
         for (int32_t i = 0; i < kLayerCount; ++i) {
             CImage* image = canvas.Layer(i);
             if (!image) {
@@ -78,8 +97,25 @@ public:
             layer.height = layer.view->GetHeight();
             // The name's text lives in a buffer every string shares: taken
             // here, on the caller's thread.
-            layer.title = image->GetResName().Ascii();
+            const char* title = image->GetResName().Ascii();
+            const size_t titleBytes = std::strlen(title) + 1;
+            if (!layer.title.Resize(uint32_t(titleBytes), 0)) {
+                return eOutOfMemory;
+            }
+            std::memcpy(layer.title.GetData(), title, titleBytes);
             layer.parts = pngparts::Applies(m_Options, layer.width, layer.height);
+            if (layer.parts) {
+                if (!layer.pieces.Resize(uint32_t((kWaiting + 1) * kPieceBytes), 0)) {
+                    return eOutOfMemory;
+                }
+                for (int32_t k = 0; k < kWaiting; ++k) {
+                    layer.ring[k] = k;
+                }
+                parts = true;
+            }
+        }
+        if (parts && !m_ReadBack.Resize(uint32_t(kPieceBytes), 0)) {
+            return eOutOfMemory;
         }
         return eNoError;
     }
@@ -95,6 +131,11 @@ public:
                 }
             },
             this);
+        s_LastHeldBack.mostPiecesWaiting = m_nMostWaiting;
+        s_LastHeldBack.bytesSpilled = 0;
+        for (int32_t i = 0; i < m_nCount; ++i) {
+            s_LastHeldBack.bytesSpilled += m_Layers[i].spilled;
+        }
         return m_WriteResult;
     }
 
@@ -109,7 +150,11 @@ private:
         } else {
             m_WriteResult = Write();
             if (m_WriteResult != eNoError) {
-                m_fStop = true;
+                {
+                    std::lock_guard<std::mutex> lock(m_Mutex);
+                    m_fStop = true;
+                }
+                m_Room.notify_all();
             }
         }
     }
@@ -119,7 +164,7 @@ private:
         if (!layer.parts) {
             layer.whole.reset(new (std::nothrow) gCMemFile());
             e = layer.whole ? gCPngIO::EncodeFrom(layer.pixels, layer.width, layer.height,
-                                                  layer.title.c_str(), m_Options, *layer.whole)
+                                                  layer.title.GetData(), m_Options, *layer.whole)
                             : eOutOfMemory;
         } else {
             pngparts::CDeflate deflate(layer.pixels, layer.width, layer.height, m_Options);
@@ -130,18 +175,11 @@ private:
                     e = eFileReadWriteError;
                     break;
                 }
-                SPiece piece;
-                piece.block.reset(new (std::nothrow) CMemBlock());
-                if (!piece.block || !piece.block->Resize(uint32_t(kPieceBytes), 0)) {
-                    e = eOutOfMemory;
-                    break;
+                size_t used = 0;
+                e = deflate.Next(layer.Piece(layer.filling), kPieceBytes, used, ended);
+                if (e == eNoError && used > 0) {
+                    e = Hand(layer, used);
                 }
-                e = deflate.Next(piece.block->GetData(), kPieceBytes, piece.used, ended);
-                if (e == eNoError) {
-                    std::lock_guard<std::mutex> lock(m_Mutex);
-                    layer.pieces.push_back(std::move(piece));
-                }
-                m_Ready.notify_all();
             }
         }
         {
@@ -150,6 +188,52 @@ private:
             layer.deflateError = e;
         }
         m_Ready.notify_all();
+    }
+
+    // The piece just filled to the writer: into the ring when it has room
+    // and nothing of the layer waits in its file, else into the file, or,
+    // when the writer is on this layer, once it has made room.
+    error Hand(SLayer& layer, size_t used) {
+        int64_t at = 0;
+        {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            for (;;) {
+                if (m_fStop) {
+                    return eFileReadWriteError;
+                }
+                if (layer.spilling && layer.read == layer.spilled) {
+                    layer.spilling = false; // the writer has read it all
+                }
+                if (!layer.spilling && layer.waiting < kWaiting) {
+                    int32_t& slot = layer.ring[(layer.head + layer.waiting) % kWaiting];
+                    std::swap(slot, layer.filling);
+                    layer.used[slot] = used;
+                    ++layer.waiting;
+                    m_nMostWaiting = std::max(m_nMostWaiting, ++m_nWaiting);
+                    lock.unlock();
+                    m_Ready.notify_all();
+                    return eNoError;
+                }
+                if (!layer.writing) {
+                    break;
+                }
+                m_Room.wait(lock);
+            }
+            layer.spilling = true;
+            at = layer.spilled;
+        }
+        error e = layer.spill.IsOpen() ? eNoError : layer.spill.Open();
+        if (e == eNoError) {
+            e = layer.spill.WriteAt(at, layer.Piece(layer.filling), used);
+        }
+        if (e == eNoError) {
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                layer.spilled = at + int64_t(used);
+            }
+            m_Ready.notify_all();
+        }
+        return e;
     }
 
     void Sum() {
@@ -199,7 +283,7 @@ private:
     }
 
     error WriteParts(SLayer& layer) {
-        if (const error e = pngparts::WriteHead(layer.width, layer.height, layer.title.c_str(),
+        if (const error e = pngparts::WriteHead(layer.width, layer.height, layer.title.GetData(),
                                                 m_Options, m_Out);
             e != eNoError) {
             return e;
@@ -208,24 +292,56 @@ private:
         if (const error e = chunks.Start(); e != eNoError) {
             return e;
         }
-        std::vector<SPiece> taken;
-        for (bool last = false; !last;) {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            layer.writing = true;
+        }
+        m_Room.notify_all();
+        for (;;) {
+            // The pieces in memory come before those in the file.
+            const uint8_t* data = nullptr;
+            size_t n = 0;
+            int64_t at = -1;
             {
                 std::unique_lock<std::mutex> lock(m_Mutex);
-                m_Ready.wait(lock, [&] { return layer.deflated || !layer.pieces.empty(); });
+                m_Ready.wait(lock, [&] {
+                    return layer.deflated || layer.waiting > 0 || layer.read < layer.spilled;
+                });
                 if (layer.deflateError != eNoError) {
                     return layer.deflateError;
                 }
-                // Once deflated, every piece is among those taken now.
-                last = layer.deflated;
-                taken.swap(layer.pieces);
-            }
-            for (SPiece& piece : taken) {
-                if (const error e = chunks.Put(piece.block->GetData(), piece.used); e != eNoError) {
-                    return e;
+                if (layer.waiting > 0) {
+                    const int32_t piece = layer.ring[layer.head];
+                    data = layer.Piece(piece);
+                    n = layer.used[piece];
+                } else if (layer.read < layer.spilled) {
+                    at = layer.read;
+                    n = size_t(std::min<int64_t>(int64_t(kPieceBytes), layer.spilled - at));
+                } else {
+                    break; // deflated, and every piece written
                 }
             }
-            taken.clear();
+            if (at >= 0) {
+                if (const error e = layer.spill.ReadAt(at, m_ReadBack.GetData(), n);
+                    e != eNoError) {
+                    return e;
+                }
+                data = m_ReadBack.GetData();
+            }
+            if (const error e = chunks.Put(data, n); e != eNoError) {
+                return e;
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                if (at >= 0) {
+                    layer.read = at + int64_t(n);
+                } else {
+                    layer.head = (layer.head + 1) % kWaiting;
+                    --layer.waiting;
+                    --m_nWaiting;
+                }
+            }
+            m_Room.notify_all();
         }
         uint32_t adler = 0;
         {
@@ -243,10 +359,18 @@ private:
     const gCPngIO::SWriteOptions m_Options;
     SLayer m_Layers[kLayerCount];
     int32_t m_nCount = 0;
+    // The writer's piece for what it reads back from a spill file.
+    CMemBlock m_ReadBack;
     std::atomic<int32_t> m_nNextTask{0};
+    // Set under the mutex, read also without it.
     std::atomic<bool> m_fStop{false};
     std::mutex m_Mutex;
+    // A piece, a sum or a layer's end for the writer; room in a ring.
     std::condition_variable m_Ready;
+    std::condition_variable m_Room;
+    // Pieces waiting in memory, all layers together, and the most at once.
+    int32_t m_nWaiting = 0;
+    int32_t m_nMostWaiting = 0;
     // Set by the writing task; read once every task is done.
     error m_WriteResult = eNoError;
 };
@@ -287,6 +411,10 @@ error WriteLayerBlocks(gCFile& out, CCanvas& canvas, const gCPngIO::SWriteOption
         return e;
     }
     return writer.Run(threads);
+}
+
+SHeldBack LastHeldBack() {
+    return s_LastHeldBack;
 }
 
 } // namespace ptgfile

@@ -5,7 +5,13 @@
 // soon as it is ready, while the later layers are still being deflated.
 // The bytes are those of the one-thread writer (gCPngIO::WriteImage of each
 // layer with the layer options, inside its block).
+//
+// A layer's pieces wait for the writer in memory, a few at most; the
+// pieces of a layer the writer has not reached yet wait beyond those in a
+// nameless temporary file (SpillFile.h), and the writer reads them back in
+// turn. The deflating of the layer being written waits for room instead.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -22,11 +28,27 @@ namespace ptgfile {
 // between them. 0, write's error, or the file's.
 error WriteSizedBlock(gCFile& out, uint32_t id, const std::function<error()>& write);
 
+// The deflate stream goes to the writer in pieces of this size; at most
+// this many of a layer's wait in memory.
+inline constexpr size_t kLayerPieceBytes = size_t(256) << 10;
+inline constexpr int32_t kLayerPiecesWaiting = 2;
+
 // Writes eRecLayer0..3, for the layers the canvas has, at the file's
 // position, on at most threads threads (the caller's included; one runs
-// the parts in turn). 0; 5 without memory; the error of the first layer in
-// file order whose encoding failed, or of the first refused write.
+// the parts in turn). 0; 5 without memory, on any of the threads; the error
+// of the first layer in file order whose encoding or spill file failed
+// (15 for a spill the disk refuses), or of the first refused write. No
+// exception leaves a worker.
 error WriteLayerBlocks(gCFile& out, CCanvas& canvas, const gCPngIO::SWriteOptions& options,
                        int32_t threads);
+
+// Test seam: what the last WriteLayerBlocks held back for its writer, the
+// most pieces waiting in memory at once (all layers together) and the
+// bytes set aside in spill files.
+struct SHeldBack {
+    int32_t mostPiecesWaiting = 0;
+    int64_t bytesSpilled = 0;
+};
+SHeldBack LastHeldBack();
 
 } // namespace ptgfile

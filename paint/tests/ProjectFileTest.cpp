@@ -21,6 +21,7 @@
 #include <zlib.h>
 
 #include "FileIO/gCFRef.h"
+#include "FileIO/gCFile.h"
 #include "FileIO/gCMemFile.h"
 #include "foundation/Error.h"
 #include "foundation/MessageIds.h"
@@ -33,10 +34,12 @@
 #include "paint/canvas/Canvas.h"
 #include "paint/project/ProjectFile.h"
 #include "paint/project/ProjectInfo.h"
+#include "paint/project/ProjectLayerWrite.h"
 #include "paint/strokes/PaintTool.h"
 #include "testsupport/FileIO/TempVolume.h"
 #include "testsupport/foundation/ChildProcess.h"
 #include "testsupport/foundation/FailingMemory.h"
+#include "testsupport/foundation/FailingNew.h"
 #include "testsupport/foundation/FakeAppServices.h"
 #include "testsupport/foundation/RecordingModule.h"
 #include "testsupport/paint/SpyTool.h"
@@ -512,6 +515,112 @@ TEST_F(ProjectFile, AnyNumberOfEncodingThreadsWritesTheSameBytes) {
         EXPECT_EQ(FolderEntries(), 1);
     }
     ptgfile::ForceEncodeThreads(0);
+}
+
+// A layer's pieces wait for the writer in memory a few at a time; the rest
+// of a layer the writer has not reached waits in a spill file, read back in
+// turn. Every count of threads, one to many, writes the one-thread
+// encoder's bytes.
+TEST_F(ProjectFile, TheLayerWriterHoldsAFewPiecesInMemory) {
+    // Noise: each layer's stream is several pieces long.
+    ASSERT_EQ(NewProject(700, 502), 0);
+    Bytes expected;
+    for (int32_t i = 0; i < 4; ++i) {
+        Fill(*Canvas()->Layer(i), uint32_t(40 + i));
+        gCMemFile png;
+        ASSERT_EQ(gCPngIO(ptgfile::LayerWriteOptions()).WriteImage(png, *Canvas()->Layer(i)),
+                  eNoError);
+        ASSERT_GT(size_t(png.GetSize()), 4 * ptgfile::kLayerPieceBytes);
+        const unsigned char* d = png.GetMemBlock()->GetData();
+        expected = Cat({expected, Block(eRecLayer0 + uint32_t(i), Bytes(d, d + png.GetSize()))});
+    }
+    const int32_t bound = 4 * ptgfile::kLayerPiecesWaiting;
+    for (int32_t threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        gCFRef ref(S("HD:layers.bin"));
+        {
+            gCFile out;
+            ASSERT_EQ(out.Open(&ref, eAccessWholeNew), eNoError);
+            ASSERT_EQ(
+                ptgfile::WriteLayerBlocks(out, *Canvas(), ptgfile::LayerWriteOptions(), threads),
+                eNoError);
+            ASSERT_EQ(out.Close(), eNoError);
+        }
+        EXPECT_TRUE(Read("layers.bin") == expected);
+        const ptgfile::SHeldBack held = ptgfile::LastHeldBack();
+        EXPECT_LE(held.mostPiecesWaiting, bound);
+        if (threads <= 3) {
+            // The writing is the last task: with fewer threads than tasks,
+            // a layer is deflated whole before it starts, its ring full
+            // and the rest spilled.
+            EXPECT_GE(held.mostPiecesWaiting, ptgfile::kLayerPiecesWaiting);
+            EXPECT_GT(held.bytesSpilled, 0);
+        }
+        if (threads == 1) {
+            EXPECT_EQ(held.mostPiecesWaiting, bound);
+            EXPECT_LT(held.bytesSpilled, int64_t(expected.size()));
+        }
+    }
+    EXPECT_EQ(FolderEntries(), 1);
+}
+
+// A worker that runs out of memory fails the save with 5 as the caller's
+// thread does, and no exception leaves it: the program goes on, the
+// previous file stays byte for byte, and the painting saves and loads back
+// afterwards. Each allocation in turn is the first refused, until the
+// writing goes through: the toolkit's hooks, on every thread, around the
+// layer writer; operator new, on the workers only, around the whole save.
+TEST_F(ProjectFile, AWorkerOutOfMemoryFailsTheSaveWithFive) {
+    ASSERT_EQ(Save("a.ptg"), 0);
+    const Bytes previous = Read("a.ptg");
+    Paint(7, true, true);
+
+    int32_t result = -1;
+    for (int32_t allowed = 0; result != 0 && allowed < 5000; ++allowed) {
+        gCFRef ref(S("HD:layers.bin"));
+        gCFile out;
+        ASSERT_EQ(out.Open(&ref, eAccessWholeNew), eNoError);
+        {
+            CFailingMemory failing(allowed);
+            result = ptgfile::WriteLayerBlocks(out, *Canvas(), ptgfile::LayerWriteOptions(), 8);
+        }
+        out.Discard();
+        // libpng takes a refused block inside the head it writes for one
+        // of its errors: 15.
+        ASSERT_TRUE(result == eNoError || result == eOutOfMemory || result == eFileReadWriteError)
+            << allowed << ": " << result;
+    }
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(FolderEntries(), 1);
+
+    ptgfile::ForceEncodeThreads(8);
+    int32_t refused = 0;
+    result = -1;
+    for (int32_t allowed = 0; result != 0 && allowed < 50; ++allowed) {
+        CProjectInfo info; // made before memory runs out
+        info.m_File = gCFRef(S("HD:a.ptg"));
+        info.m_Name = S("Still life");
+        {
+            CFailingNew failing(allowed);
+            result = Set(eCmdSaveProject, ChannelValueOf(&info));
+            refused += CFailingNew::Refused();
+        }
+        if (result != 0) {
+            ASSERT_EQ(result, eOutOfMemory) << allowed;
+            ASSERT_TRUE(Read("a.ptg") == previous) << allowed;
+            ASSERT_EQ(FolderEntries(), 1) << allowed;
+        }
+    }
+    ASSERT_EQ(result, 0);
+    EXPECT_GT(refused, 0) << "a worker was refused";
+    ptgfile::ForceEncodeThreads(0);
+
+    const SState saved = State();
+    ASSERT_EQ(Save("b.ptg"), 0);
+    EXPECT_TRUE(Read("b.ptg") == Read("a.ptg"));
+    ASSERT_EQ(NewProject(kW, kH), 0);
+    ASSERT_EQ(Load("a.ptg"), 0);
+    EXPECT_TRUE(State() == saved);
 }
 
 // Layers that deflate in different ways: noise, where nothing matches;
