@@ -257,13 +257,13 @@ await "the picker with the fourth paper lit (see $shots/canvas-picker-again.png)
 # The chooser comes up centred on the swatch (562, 601), 232 x 160, when
 # the press is taken; its spectrum 200 x 96 from 16, 52 inside it (cyan at
 # the swatch's x, 20 pixels lower). The pointer waits on the swatch until
-# the chooser shows, then moves into the spectrum and lets go there, and
-# stays until the swatch shows the colour.
+# the chooser shows, then moves into the spectrum and lets go there at
+# once (the chooser takes the colour where the button went up), and stays
+# until the swatch shows the colour.
 timeout 60 xdotool mousemove --sync 562 601 mousedown 1 || fail "waited 60 s to press on the swatch"
 await "the press on the swatch to show the chooser (see $shots/canvas-chooser.png)" \
   settled_here canvas-chooser spectrum_shown canvas-chooser
-timeout 60 xdotool mousemove --sync 520 610 sleep 0.2 mousemove --sync 492 621 mouseup 1 ||
-  fail "waited 60 s to drag into the spectrum"
+timeout 60 xdotool mousemove --sync 492 621 mouseup 1 || fail "waited 60 s to drag into the spectrum"
 swatch_changed() {
   [ "$(differing "$1" canvas-picker-again 48x16+538+593)" != 0 ] && only_lit "$1" 3
 }
@@ -278,10 +278,12 @@ await "Escape to leave the canvas as it was (see $shots/canvas-escaped.png)" \
 choose_paper_row canvas-tools-third
 await "the picker again (see $shots/canvas-picker-third.png)" \
   settled_here canvas-picker-third only_lit canvas-picker-third 3
-# A plain click on the swatch, held a moment: the chooser comes and goes
-# and the swatch keeps its colour.
-timeout 60 xdotool mousemove --sync 562 601 mousedown 1 sleep 0.3 mouseup 1 ||
-  fail "waited 60 s to click on the swatch"
+# A plain click on the swatch, held until the chooser shows: the chooser
+# comes and goes and the swatch keeps its colour.
+timeout 60 xdotool mousemove --sync 562 601 mousedown 1 || fail "waited 60 s to press on the swatch"
+await "the held press on the swatch to show the chooser (see $shots/canvas-swatch-held.png)" \
+  settled_here canvas-swatch-held spectrum_shown canvas-swatch-held
+timeout 60 xdotool mouseup 1 || fail "waited 60 s to let go of the swatch"
 swatch_kept() {
   ! spectrum_shown "$1" && [ "$(differing "$1" canvas-picker-third 48x16+538+593)" = 0 ] && only_lit "$1" 3
 }
@@ -302,10 +304,17 @@ bluish() {
   [ "${b:-0}" -gt $((${r:-255} + 60)) ]
 }
 await "the window to settle (see $shots/dropper-before.png)" settled dropper-before bluish dropper-before 1238 90
-# A plain click on the dropper, held a moment, then a stroke: the stroke
-# comes after the click, and is in the colour the swatch still shows.
-timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 sleep 0.3 mouseup 1 ||
-  fail "waited 60 s to click on the dropper"
+# While the dropper is held the panels but its own column are cleared
+# away: the paper shows where the body's glass lay below its disc (1050,
+# 300) and where the brush picker lay (140, 330).
+dropper_held() { is_light "$1" 1050 300 && is_light "$1" 140 330; }
+# A plain click on the dropper, held until it clears the panels away, then
+# a stroke: the stroke comes after the click, and is in the colour the
+# swatch still shows.
+timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 || fail "waited 60 s to press on the dropper"
+await "the held dropper to clear the panels away (see $shots/dropper-held.png)" \
+  settled_here dropper-held dropper_held dropper-held
+timeout 60 xdotool mouseup 1 || fail "waited 60 s to let go of the dropper"
 timeout 60 xdotool mousemove --sync 300 600 mousedown 1 sleep 0.1 mousemove --sync 340 620 sleep 0.1 \
   mousemove --sync 380 640 sleep 0.1 mousemove --sync 420 600 sleep 0.1 mouseup 1 || fail "waited 60 s to paint a stroke"
 stroke_region=160x80+280+580
@@ -335,18 +344,27 @@ xdotool key Return
 picker_back() { is_dark "$1" 1262 200 && bluish "$1" 1238 90; }
 await "Return to show the panels over the stroke (see $shots/dropper-back.png)" \
   settled dropper-back picker_back dropper-back
-# Pressed on the dropper, dragged onto the paper and released there: the
-# swatch takes the paper's light colour.
-timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 mousemove --sync 1100 500 sleep 0.2 \
-  mousemove --sync 700 500 sleep 0.2 mouseup 1 || fail "waited 60 s to drag the dropper onto the canvas"
+# Pressed on the dropper, dragged onto the paper, held there until the
+# panels are cleared away and released there: the swatch takes the paper's
+# light colour.
+timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 mousemove --sync 700 500 ||
+  fail "waited 60 s to drag the dropper onto the canvas"
+await "the dropper held over the paper to clear the panels away (see $shots/dropper-on-paper.png)" \
+  settled_here dropper-on-paper dropper_held dropper-on-paper
+timeout 60 xdotool mouseup 1 || fail "waited 60 s to let go of the dropper over the paper"
 colour_taken() { is_light "$1" 1238 90 && ! bluish "$1" 1238 90 && is_light dropper-before 700 500; }
 await "the dropper dragged onto the paper to take its colour (see $shots/dropper-taken.png)" \
   settled dropper-taken colour_taken dropper-taken
 # Pressed on the dropper and released at (1080, 160), where the picker's
-# body lies: the dropper clears the body away, and the swatch takes the
-# stroke's colour the window shows there.
-timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 mousemove --sync 1150 150 sleep 0.2 \
-  mousemove --sync 1080 160 sleep 0.2 mouseup 1 || fail "waited 60 s to drag the dropper over the body's place"
+# body lies: the dropper clears the body away, the stroke shows there while
+# the button is held, and the swatch takes the stroke's colour the window
+# shows there.
+timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 mousemove --sync 1080 160 ||
+  fail "waited 60 s to drag the dropper over the body's place"
+stroke_bared() { dropper_held "$1" && bluish "$1" 1040 160; }
+await "the dropper held over the body's place to bare the stroke (see $shots/dropper-over-body.png)" \
+  settled_here dropper-over-body stroke_bared dropper-over-body
+timeout 60 xdotool mouseup 1 || fail "waited 60 s to let go of the dropper over the body's place"
 stroke_taken() {
   await_said="the swatch shows $(pixel "$1" 1238 90), the stroke $(pixel dropper-under 1080 160)"
   [ "$(pixel "$1" 1238 90)" = "$(pixel dropper-under 1080 160)" ] && is_dark "$1" 1262 200
