@@ -146,8 +146,9 @@ await "the paper chooser (see $shots/retract-chooser.png)" settled_here retract-
 timeout 60 xdotool mousemove --sync 562 601 mousedown 1 || fail "waited 60 s to press on the swatch"
 await "the press on the swatch to show the colour chooser (see $shots/retract-spectrum.png)" \
   settled_here retract-spectrum spectrum_shown retract-spectrum
-timeout 60 xdotool mousemove --sync 562 640 sleep 0.2 mousemove --sync 562 667 mouseup 1 ||
-  fail "waited 60 s to drag to the spectrum's bottom"
+# The chooser takes the colour where the button goes up: the release comes
+# at once.
+timeout 60 xdotool mousemove --sync 562 667 mouseup 1 || fail "waited 60 s to drag to the spectrum's bottom"
 swatch_dark() { is_dark "$1" 550 601 && ok_shown "$1"; }
 await "the swatch near black (see $shots/retract-swatch.png)" \
   settled_here retract-swatch swatch_dark retract-swatch
