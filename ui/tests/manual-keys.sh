@@ -136,10 +136,11 @@ before() {
   last="keys-$n-before"
 }
 # A stroke across the canvas's dark left half, where the tracing image
-# gives it black; $1 names its shot.
+# gives it black; $1 names its shot. The stroke runs on to where the button
+# went up, so the release comes at once.
 stroke() {
   timeout 60 xdotool mousemove --sync 300 300 mousedown 1 mousemove --sync 360 340 \
-    mousemove --sync 420 380 sleep 0.1 mouseup 1 || fail "waited 60 s to paint"
+    mousemove --sync 420 380 mouseup 1 || fail "waited 60 s to paint"
   await "the stroke on the canvas (see $shots/$1.png)" settled "$1" changed_from "$1" "$last"
 }
 

@@ -282,7 +282,7 @@ await "the press to hide the pan controls (see $shots/menu-pan-held.png)" \
   settled_here menu-pan-held done_hidden menu-pan-held
 drag=()
 for ((i = 1; i <= 20; i++)); do
-  drag+=(mousemove --sync $((600 + 5 * i)) $((600 + 3 * i)) sleep 0.02)
+  drag+=(mousemove --sync $((600 + 5 * i)) $((600 + 3 * i)))
 done
 timeout 60 xdotool "${drag[@]}" || fail "waited 60 s to drag"
 panned() { is_dark "$1" 419 331 && is_light "$1" 1059 811 && is_dark "$1" 1060 811; }
@@ -337,7 +337,7 @@ timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window
 await "the window after the alert (see $shots/menu-before-stroke.png)" \
   settled menu-before-stroke panned menu-before-stroke
 timeout 60 xdotool mousemove --sync 500 500 mousedown 1 mousemove --sync 560 540 \
-  mousemove --sync 620 580 sleep 0.1 mouseup 1 || fail "waited 60 s to paint"
+  mousemove --sync 620 580 mouseup 1 || fail "waited 60 s to paint"
 await "the stroke on the canvas (see $shots/menu-stroke.png)" \
   settled menu-stroke changed_from menu-stroke menu-before-stroke
 xdotool key ctrl+q
