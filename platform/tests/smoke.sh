@@ -527,10 +527,9 @@ click_at 154 698
 await "the hide button to unfold the panel (see $shots/unfolded.png)" \
   settled unfolded same_as unfolded larger
 # A drag from the canvas into the panel's overlap hides the panel while
-# the button is held and shows it after the release.
-timeout 60 xdotool mousemove --sync 400 520 mousedown 1 sleep 0.05 mousemove --sync 300 520 \
-  sleep 0.02 mousemove --sync 200 520 sleep 0.02 mousemove --sync 150 520 ||
-  fail "waited 60 s to drag into the panel"
+# the button is held there and shows it after the release.
+timeout 60 xdotool mousemove --sync 400 520 mousedown 1 mousemove --sync 300 520 \
+  mousemove --sync 200 520 mousemove --sync 150 520 || fail "waited 60 s to drag into the panel"
 panel_away() { shoot_here drag-held && is_light drag-held 132 348 && is_light drag-held 104 662; }
 await "the panel to go from under the held drag (see $shots/drag-held.png)" panel_away
 timeout 60 xdotool mouseup 1 || fail "waited 60 s to release the drag"
@@ -646,9 +645,8 @@ await "auto-clean off to bring the panel back (see $shots/autoclean-off.png)" \
   settled autoclean-off glass_back
 # The dropper dragged onto the stroke hides every panel while held and
 # leaves the swatch the stroke's colour.
-timeout 60 xdotool mousemove --sync 1238 138 mousedown 1 sleep 0.1 mousemove --sync 1000 300 \
-  sleep 0.05 mousemove --sync 700 500 sleep 0.05 mousemove --sync 450 600 ||
-  fail "waited 60 s to drag the dropper"
+timeout 60 xdotool mousemove --sync 1238 138 mousedown 1 mousemove --sync 1000 300 \
+  mousemove --sync 700 500 mousemove --sync 450 600 || fail "waited 60 s to drag the dropper"
 panels_away() {
   shoot_here dropper &&
     is_light dropper 132 348 && is_light dropper 88 532 && is_light dropper 1100 180 &&

@@ -159,8 +159,8 @@ await "Return to show the panels after the clicks (see $shots/panels-back.png)" 
 # so each changes that square however its moves are taken.
 click 44 348
 drag() {
-  timeout 60 xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
-    mousemove --sync "$3" "$4" sleep 0.1 mouseup 1 || fail "waited 60 s to drag from ($1, $2)"
+  timeout 60 xdotool mousemove --sync "$1" "$2" mousedown 1 mousemove --sync "$3" "$4" mouseup 1 ||
+    fail "waited 60 s to drag from ($1, $2)"
 }
 drag 180 420 230 460
 drag 950 120 900 160
