@@ -13,7 +13,8 @@
 //     processor time, so a loaded machine's waits are not counted;
 //   lag_p50, lag_worst: the distance from the pen to the last point shown
 //     at each look, while the hand moves;
-//   rest_ms: from the hand's stop until what is shown stops growing;
+//   rest_ms: from the hand's stop until what is shown stops growing (the
+//     whole rest, 150 ms, when it still grows at the lift);
 //   rest_px, rest_spacings: the distance from the resting pen to the last
 //     point shown then, and that in stroke point spacings;
 //   release_ms: from the look that finds the button up to the finished
@@ -131,16 +132,19 @@ struct SHand {
 
 // The pen as the canvas reads it: events every period ms from the press,
 // each waiting in turn with its own time (the press's first, the release's
-// at the lift), and the sample of the last event at or before now.
+// at the lift) once the program has looked for input after it (a pump, or
+// a look at the button), and the sample of the last event at or before now.
 class CScriptedPen : public CTabletSource {
 public:
     int32_t QueuesSamples() const override { return 1; }
     int32_t TakeSample(CInputSample& sample) override {
-        const double ms = MsSince(m_Start, Clock::now());
         const double event = double(m_nNext) * m_rPeriodMs;
         const bool lift = event >= m_Hand.liftMs;
-        if (m_bReleaseTaken || (lift ? ms < m_Hand.liftMs : event > ms)) {
+        if (m_bReleaseTaken || (lift ? m_rReceivedMs < m_Hand.liftMs : event > m_rReceivedMs)) {
             return 0;
+        }
+        if (lift) {
+            Lifted(Clock::now());
         }
         const double at = lift ? m_Hand.liftMs : event;
         CTabletPoint::m_fInverted = 0;
@@ -162,12 +166,21 @@ public:
     }
     int32_t ButtonDown() override {
         const Clock::time_point now = Clock::now();
+        Receive();
         const bool held = MsSince(m_Start, now) < m_Hand.liftMs;
-        if (!held && !m_bLifted) {
+        if (!held) {
+            Lifted(now);
+        }
+        return held ? 1 : 0;
+    }
+    // The program looks for input: the events until now have come.
+    void Receive() { m_rReceivedMs = MsSince(m_Start, Clock::now()); }
+    // The first look that finds the button up.
+    void Lifted(Clock::time_point now) {
+        if (!m_bLifted) {
             m_bLifted = true;
             m_Lifted = now;
         }
-        return held ? 1 : 0;
     }
     void FlushQueue() override {}
     error SetupServices(int32_t) override { return eNoError; }
@@ -178,6 +191,7 @@ public:
         m_bLifted = false;
         m_nNext = 0;
         m_bReleaseTaken = false;
+        m_rReceivedMs = 0.0;
         m_Start = Clock::now();
         m_nStartMicroseconds = gCClock::Microseconds();
     }
@@ -190,6 +204,7 @@ public:
     uint64_t m_nStartMicroseconds = 0;
     int64_t m_nNext = 0;
     bool m_bReleaseTaken = false;
+    double m_rReceivedMs = 0.0;
 };
 
 // The standard renderer noting, at each relight of the spans, how far the
@@ -384,6 +399,7 @@ void BM_StrokeLatency(benchmark::State& state) {
         // Each look at the input: the frame before it timed, the pen and
         // what is shown compared.
         scene->m_App.m_OnPump = [&] {
+            scene->m_Pen.Receive();
             const Clock::time_point now = Clock::now();
             const double ms = MsSince(scene->m_Pen.m_Start, now);
             float pressure = 0.0f;
@@ -439,7 +455,9 @@ void BM_StrokeLatency(benchmark::State& state) {
     state.counters["frame_worst"] = frames.Quantile(1.0) * 1e-6;
     state.counters["lag_p50"] = lag.empty() ? 0.0 : lag[lag.size() / 2];
     state.counters["lag_worst"] = lag.empty() ? 0.0 : lag.back();
-    state.counters["rest_ms"] = std::max(restMs, 0.0);
+    // No look while the hand rested: the loop was still painting the moves
+    // when it lifted.
+    state.counters["rest_ms"] = restMs < 0.0 ? hand.liftMs - hand.moveMs : restMs;
     state.counters["rest_px"] = restPx;
     state.counters["rest_spacings"] = restSpacings;
     state.counters["release_ms"] = releaseMs;
