@@ -24,6 +24,9 @@
 
 namespace {
 
+// The longest a look spends on the samples that wait: a display refresh.
+constexpr uint64_t kLookMicroseconds = 16667;
+
 int32_t ButtonHeld(CTabletSource* tablet, CAppServices* app) {
     if (tablet) {
         return tablet->ButtonDown();
@@ -305,10 +308,16 @@ error CCanvas::StrokeLook(const SStrokeInput& in, SStrokeState& state, int32_t l
         return StrokeSample(in, state, sample, gCClock::Microseconds());
     }
     // Every sample the window received since the last look, each at its
-    // own time: a busy moment loses none of the hand's moves.
+    // own time: a busy moment loses none of the hand's moves. While the
+    // button is held, a backlog that takes long to paint is taken over
+    // several looks, so the window still has its turn once a display
+    // refresh; once it is up, all of it.
     bool taken = false;
     CInputSample queued;
-    while (!state.released && in.tablet->TakeSample(queued)) {
+    const uint64_t start = gCClock::Microseconds();
+    while (!state.released &&
+           (last || !taken || gCClock::Microseconds() - start < kLookMicroseconds) &&
+           in.tablet->TakeSample(queued)) {
         if (queued.edge == -1) {
             state.released = true;
             state.release = queued;
