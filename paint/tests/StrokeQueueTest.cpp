@@ -234,3 +234,51 @@ TEST_F(StrokeQueue, ABacklogReadAfterABusySpellIsNoStop) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace CanvasInputTesting;
+
+// A backlog whose moves take long to paint (10 ms each here) is taken over
+// several looks, the window's input pumped at least once a display
+// refresh; every move still reaches the tool, in order.
+TEST_F(StrokeQueue, ALongBacklogIsTakenOverSeveralLooks) {
+    CSampleTool tool(eToolAirbrush, &log);
+    Select(&tool);
+    // Each new place the tool is moved to, with the pumps before it.
+    std::vector<float> xs;
+    std::vector<int32_t> pumpsAtMove;
+    tool.m_OnMove = [&] {
+        const float x = tool.m_aSeen.back().x;
+        if (xs.empty() || xs.back() != x) {
+            xs.push_back(x);
+            pumpsAtMove.push_back(m_nPumps);
+        }
+        clock.AdvanceMilliseconds(10);
+    };
+    std::vector<STimed> samples;
+    for (int32_t i = 0; i <= 10; ++i) {
+        samples.push_back({Mouse(float(20 + 10 * i), 60.0f), uint64_t(i) * 1000u});
+    }
+    // All at one look, then looks with nothing new while the button is
+    // held, then the release.
+    t0 = gCClock::Microseconds();
+    Arrive(samples);
+    for (int32_t i = 0; i < 10; ++i) {
+        steps.push_back([] {});
+    }
+    SStep up = samples.back().step;
+    up.held = 0;
+    steps.push_back([this, up] { Receive(up, gCClock::Microseconds(), -1); });
+    ASSERT_EQ(Press(samples.front().step, t0), eNoError);
+    ASSERT_EQ(xs.size(), samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_EQ(xs[i], samples[i].step.x);
+    }
+    // No more than two moves (20 ms of painting) between pumps.
+    for (size_t i = 2; i < pumpsAtMove.size(); ++i) {
+        EXPECT_GT(pumpsAtMove[i], pumpsAtMove[i - 2]) << i;
+    }
+}
+
+} // namespace
