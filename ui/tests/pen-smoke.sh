@@ -65,7 +65,11 @@ start() {
   wid=$found
   expect_geometry "$wid" 0 0 1280 1024
   timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
-  await "the start-up window with oil paint lit ($name, see $shots/$name-up.png)" \
+  # A picture named at start becomes the painting before the window shows
+  # it: 5000 x 5000 takes the sanitizer build on a loaded machine close to
+  # a minute, so its wait may take three.
+  X11_WAIT_SECONDS=${file:+180} \
+    await "the start-up window with oil paint lit ($name, see $shots/$name-up.png)" \
     settled "$name-up" oil_lit "$name-up"
   xdotool key 5
   await "5 to take up the pens ($name, see $shots/$name-pens.png)" \
