@@ -45,8 +45,7 @@ void CTabletServices::StoreSample(const CTabletPoint& point, const gCPoint& desk
         m_Clock.Restart();
     }
     if (m_nCount == kQueueCapacity) {
-        m_nHead = (m_nHead + 1) % kQueueCapacity;
-        --m_nCount;
+        DropOldest();
     }
     SQueued& q = m_aQueue[size_t((m_nHead + m_nCount) % kQueueCapacity)];
     q.point = m_LastPoint;
@@ -61,8 +60,7 @@ void CTabletServices::StoreSample(const CTabletPoint& point, const gCPoint& desk
 
 void CTabletServices::DropBefore(uint32_t serial) {
     while (m_nCount > 0 && int32_t(m_aQueue[size_t(m_nHead)].serial - serial) < 0) {
-        m_nHead = (m_nHead + 1) % kQueueCapacity;
-        --m_nCount;
+        DropOldest();
     }
 }
 
@@ -71,8 +69,7 @@ int32_t CTabletServices::TakeSample(CInputSample& sample) {
         return 0;
     }
     const SQueued& q = m_aQueue[size_t(m_nHead)];
-    m_nHead = (m_nHead + 1) % kQueueCapacity;
-    --m_nCount;
+    DropOldest(); // the slot stays as it is until a later sample takes it
     if (q.point.pressure == kNoPenPressure) {
         sample.point.x = float(q.desktop.x);
         sample.point.y = float(q.desktop.y);
@@ -92,9 +89,13 @@ int32_t CTabletServices::TakeSample(CInputSample& sample) {
 
 void CTabletServices::FlushQueue() {
     while (m_nCount > 0 && m_aQueue[size_t(m_nHead)].edge != 1) {
-        m_nHead = (m_nHead + 1) % kQueueCapacity;
-        --m_nCount;
+        DropOldest();
     }
+}
+
+void CTabletServices::DropOldest() {
+    m_nHead = (m_nHead + 1) % kQueueCapacity;
+    --m_nCount;
 }
 
 float CTabletServices::WeightedPressure(float p, float w) {

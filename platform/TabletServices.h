@@ -81,6 +81,9 @@ private:
         uint32_t serial = 0;
     };
 
+    // The oldest waiting sample leaves the ring (one waits).
+    void DropOldest();
+
     CTabletPoint m_LastPoint;
     // A ring made once, so that queueing never allocates.
     std::vector<SQueued> m_aQueue;

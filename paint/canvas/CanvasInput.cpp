@@ -215,13 +215,12 @@ error CCanvas::PaintStroke(const SStrokeInput& in, CTabletPoint& sample, uint64_
     SStrokeState state;
     // Until the first look, the pen is where it was pressed, at the
     // pressure a move there has.
-    state.last = sample;
     state.last.x = sample.x * in.scale;
     state.last.y = sample.y * in.scale;
+    state.last.pressure = mouse
+                              ? MousePressure(tool->StrokeTraits().mouse, CTabletSource::m_rWeight)
+                              : sample.pressure;
     state.mouse = mouse;
-    if (mouse) {
-        state.last.pressure = MousePressure(tool->StrokeTraits().mouse, CTabletSource::m_rWeight);
-    }
     state.pen.Start(sample.x, sample.y, pressed);
     error e = tool->ToolDown(in.widget, this, sample);
     if (e == eNoError) {
