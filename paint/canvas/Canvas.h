@@ -303,7 +303,7 @@ private:
                                CTabletPoint& sample);
     // Shows the interface the pen and moves the tool to the sample, which
     // ends in canvas coordinates.
-    error StrokeMove(const SStrokeInput& in, CTabletPoint& sample);
+    error StrokeMove(const SStrokeInput& in, CTabletPoint& sample, uint64_t t);
     // What every stroke's end does, failed (result non-zero) or not.
     void EndStroke(const SStrokeInput& in, error result);
 

@@ -222,6 +222,7 @@ error CCanvas::PaintStroke(const SStrokeInput& in, CTabletPoint& sample, uint64_
                               : sample.pressure;
     state.mouse = mouse;
     state.pen.Start(sample.x, sample.y, pressed);
+    tool->SetSampleTime(pressed);
     error e = tool->ToolDown(in.widget, this, sample);
     if (e == eNoError) {
         e = StrokeSamples(in, state);
@@ -263,12 +264,13 @@ int32_t CCanvas::QueuedStrokeSample(const SStrokeInput& in, const CInputSample& 
     return queued.mouse ? 1 : 0;
 }
 
-error CCanvas::StrokeMove(const SStrokeInput& in, CTabletPoint& sample) {
+error CCanvas::StrokeMove(const SStrokeInput& in, CTabletPoint& sample, uint64_t t) {
     m_rPenPressure = sample.pressure;
     // The interface hides the panels under the pen; nothing to act on.
     (void)SetUIData(eCmdStrokePoint, this, ChannelValueOf(&sample.x));
     sample.x /= in.scale;
     sample.y /= in.scale;
+    in.tool->SetSampleTime(t);
     return in.tool->ToolMove(in.widget, this, sample);
 }
 
@@ -290,11 +292,15 @@ error CCanvas::StrokeSample(const SStrokeInput& in, SStrokeState& state, CTablet
         }
     }
     state.last = sample;
-    if (const error e = StrokeMove(in, sample); e != eNoError) {
+    if (const error e = StrokeMove(in, sample, t); e != eNoError) {
         return e;
     }
     // The tool hears of a stop once, after the move that found it.
-    return rest ? in.tool->ToolRest(in.widget, this, sample) : eNoError;
+    if (!rest) {
+        return eNoError;
+    }
+    in.tool->SetSampleTime(t);
+    return in.tool->ToolRest(in.widget, this, sample);
 }
 
 error CCanvas::StrokeLook(const SStrokeInput& in, SStrokeState& state, int32_t last) {
@@ -370,7 +376,8 @@ error CCanvas::StrokeRelease(const SStrokeInput& in, SStrokeState& state) {
     end.y /= in.scale;
     float x = up.x / in.scale, y = up.y / in.scale;
     CPenStill pen = state.pen;
-    if (pen.Take(x, y, state.released ? state.release.microseconds : gCClock::Microseconds())) {
+    const uint64_t lifted = state.released ? state.release.microseconds : gCClock::Microseconds();
+    if (pen.Take(x, y, lifted)) {
         // The release came with moves the loop never saw (a busy moment
         // lets the rest of a drag and its release arrive together, or the
         // service keeps only the newest sample): the stroke runs on to
@@ -381,7 +388,7 @@ error CCanvas::StrokeRelease(const SStrokeInput& in, SStrokeState& state) {
         if (mouse) {
             in.tool->RaiseStrokeCap();
         }
-        if (const error e = StrokeMove(in, move); e != eNoError) {
+        if (const error e = StrokeMove(in, move, lifted); e != eNoError) {
             return e;
         }
         end = move;
@@ -392,6 +399,7 @@ error CCanvas::StrokeRelease(const SStrokeInput& in, SStrokeState& state) {
     // release came. Without it a drag seen only at its release ends as one
     // dab, and a long last stretch goes unpainted.
     if (!state.rested) {
+        in.tool->SetSampleTime(lifted);
         if (const error e = in.tool->ToolRest(in.widget, this, end); e != eNoError) {
             return e;
         }

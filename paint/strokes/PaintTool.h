@@ -88,6 +88,12 @@ public:
     // that end back (the pixels and the tool's state as they were), and a
     // release where the pen rests keeps it.
     virtual error ToolRest(CWidget* widget, CCanvas* canvas, CTabletPoint& sample);
+    // When the sample of the next ToolDown, ToolMove or ToolRest was taken,
+    // in microseconds on the toolkit's clock: the stroke loop sets it before
+    // each, so the pauses between moves and the rest after them are the
+    // hand's, however late a busy loop reads them. That call uses it up; a
+    // call without one counts its sample at the moment it is made.
+    void SetSampleTime(uint64_t microseconds);
     // The first-pixel addresses of the layers (L0's size too); eOutOfMemory when a
     // layer with pixels cannot be locked.
     virtual error SetSources(CImage* l0, CImage* l1, CImage* l2, CImage* l3);
@@ -228,7 +234,7 @@ private:
     // Whether a resting pen's stroke, caught up with it, is due its
     // provisional end; painting it, shown at once; taking it back, what it
     // covered marked to be relit and shown; keeping it at a release there.
-    bool ProvisionalEndDue() const;
+    bool ProvisionalEndDue(uint64_t at) const;
     error PaintProvisionalEnd(CWidget* widget, CCanvas* canvas);
     error TakeBackProvisionalEnd(CCanvas* canvas);
     error KeepProvisionalEnd(CWidget* widget, CCanvas* canvas);
@@ -274,9 +280,15 @@ private:
     int32_t m_fDabEndDue = 0;
     int32_t m_fRested = 0; // the last raw point came from a rest
     int32_t m_fPenResting = 0; // the stroke loop found the pen still since
-    // The pauses between the moves that took a sample, on the toolkit's
-    // clock.
+    // The pauses between the moves that took a sample, at their samples'
+    // times on the toolkit's clock.
     CPenPauses m_MovePauses;
+    // The time SetSampleTime gave the next sample, and whether one waits.
+    uint64_t m_nSampleTime = 0;
+    bool m_fSampleTimed = false;
+    // The time of the sample in hand: the one set for it, never later than
+    // now, or now; the set one is used up.
+    uint64_t TakeSampleTime();
     // A provisional end is shown, laid to (m_ProvisionalEnd) over what
     // m_KeptPixels and m_ProvisionalMemo hold.
     int32_t m_fProvisional = 0;

@@ -92,7 +92,20 @@ float CPaintTool::DoSpline(float p0, float p1, float p2, float p3, float t) {
                    (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
 }
 
+void CPaintTool::SetSampleTime(uint64_t microseconds) {
+    m_nSampleTime = microseconds;
+    m_fSampleTimed = true;
+}
+
+uint64_t CPaintTool::TakeSampleTime() {
+    const uint64_t now = gCClock::Microseconds();
+    const bool timed = m_fSampleTimed;
+    m_fSampleTimed = false;
+    return timed ? std::min(m_nSampleTime, now) : now;
+}
+
 error CPaintTool::ToolDown(CWidget*, CCanvas* canvas, CTabletPoint& sample) {
+    const uint64_t pressed = TakeSampleTime();
     m_rPointSpacing = m_StrokeTraits.spacingPerSize * m_rLinearSize + 1.0f;
     m_nDabNum = 0;
     m_nPeakPressure = 0;
@@ -114,7 +127,7 @@ error CPaintTool::ToolDown(CWidget*, CCanvas* canvas, CTabletPoint& sample) {
     m_nPaceCursor = 0;
     m_fRested = 0;
     m_fPenResting = 0;
-    m_MovePauses.Start(gCClock::Microseconds());
+    m_MovePauses.Start(pressed);
     // An end left shown by a stroke that broke off stays as it was painted.
     m_fProvisional = 0;
     m_KeptPixels.LetGo();
@@ -133,6 +146,7 @@ error CPaintTool::ToolDown(CWidget*, CCanvas* canvas, CTabletPoint& sample) {
 }
 
 error CPaintTool::ToolMove(CWidget* widget, CCanvas* canvas, CTabletPoint& sample) {
+    const uint64_t at = TakeSampleTime();
     if (m_fProvisional) {
         // The end stands while the pen rests; a move away takes it back
         // before the stroke goes on.
@@ -145,15 +159,16 @@ error CPaintTool::ToolMove(CWidget* widget, CCanvas* canvas, CTabletPoint& sampl
     }
     const int32_t n = TakeSample(sample, false);
     if (n != 0) {
-        m_MovePauses.Moved(gCClock::Microseconds());
+        m_MovePauses.Moved(at);
     }
     if (const error e = PaintSettled(widget, canvas, n); e != eNoError) {
         return e;
     }
-    return n == 0 && ProvisionalEndDue() ? PaintProvisionalEnd(widget, canvas) : eNoError;
+    return n == 0 && ProvisionalEndDue(at) ? PaintProvisionalEnd(widget, canvas) : eNoError;
 }
 
 error CPaintTool::ToolRest(CWidget* widget, CCanvas* canvas, CTabletPoint& sample) {
+    (void)TakeSampleTime(); // a rest is no move: its time is no pause
     if (m_fProvisional) {
         return eNoError;
     }
@@ -283,6 +298,7 @@ error CPaintTool::ShowStroke(CWidget* widget, CCanvas* canvas, int32_t pass) {
 }
 
 error CPaintTool::ToolUp(CWidget* widget, CCanvas* canvas, CTabletPoint& sample) {
+    (void)TakeSampleTime(); // none is left for the next stroke
     // Released where it rests, the end shown is the stroke's end.
     const bool ended = m_fProvisional != 0 && sample.x == m_ProvisionalEnd.x &&
                        sample.y == m_ProvisionalEnd.y;
@@ -372,14 +388,14 @@ bool CPaintTool::StrokeIdle() const {
            (m_fPenResting != 0 && m_aStrokePoints.GetSize() < kLeastLinePoints);
 }
 
-bool CPaintTool::ProvisionalEndDue() const {
+bool CPaintTool::ProvisionalEndDue(uint64_t at) const {
     // Only a stroke whose painting has begun: its first piece has set the
     // tool up, and its release lays the end the same way.
     if (!m_StrokeTraits.provisionalEnd || g_HoldToPace || m_fProvisional || !m_fPenResting ||
         m_nRenderCursor == 0 || m_nDirectionCursor - m_nRenderCursor > kMostWaiting) {
         return false;
     }
-    return m_MovePauses.Stopped(gCClock::Microseconds(), 0, kLongestEndWait);
+    return m_MovePauses.Stopped(at, 0, kLongestEndWait);
 }
 
 error CPaintTool::PaintNextPoint(CCanvas* canvas, int32_t draining) {

@@ -19,7 +19,10 @@ public:
         m_nSeen = 0;
     }
 
+    // A time before the last one (stamps placed by a later, better guess
+    // at the clock) counts as the last one.
     void Moved(uint64_t now) {
+        now = std::max(now, m_nLast);
         m_aGaps[m_nNext] = now - m_nLast;
         m_nNext = (m_nNext + 1) % kWatched;
         m_nSeen = std::min(m_nSeen + 1, kWatched);
@@ -37,7 +40,7 @@ public:
     }
 
     bool Stopped(uint64_t now, uint64_t shortest, uint64_t longest) const {
-        return now - m_nLast >= Wait(shortest, longest);
+        return now >= m_nLast && now - m_nLast >= Wait(shortest, longest);
     }
 
 private:

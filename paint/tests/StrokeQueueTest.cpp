@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -189,6 +190,52 @@ TEST_F(StrokeQueue, APenHeldStillThatTremblesRests) {
         }
         steps.clear();
     }
+}
+
+// A pen at 125 Hz read by a busy loop that looks once in 24 ms, three
+// samples at a look: the stroke engine's wait before it shows a resting
+// stroke's end is measured between the moves as the hand made them (8 ms
+// apart), not as the loop took them (three at once, then 24 ms of nothing).
+// So the end is shown at the look that finds the stop, as an idle loop's
+// would be.
+TEST_F(StrokeQueue, TheEndShownAtARestWaitsOnTheHandsPausesNotTheLoops) {
+    SStrokeTraits traits;
+    traits.provisionalEnd = true;
+    CRecordingTool engine(eToolAirbrush, traits);
+    Select(&engine);
+    t0 = gCClock::Microseconds();
+    // 1 px every 8 ms from (50, 60) to (80, 60), the last move at 240 ms,
+    // then held there until 400 ms.
+    std::vector<STimed> samples;
+    for (uint64_t ms = 0; ms <= 400; ms += 8) {
+        const float x = 50.0f + float(std::min<uint64_t>(ms, 240) / 8);
+        samples.push_back({Pen(x, 60.0f, 600.0f), ms * 1000u});
+    }
+    // The look at k * 24 ms takes what came since the one before.
+    std::vector<STimed> batch;
+    for (const STimed& s : samples) {
+        batch.push_back(s);
+        if (s.t % 24000 == 0) {
+            Arrive(batch);
+            batch.clear();
+        }
+    }
+    Arrive(batch);
+    SStep up = samples.back().step;
+    up.held = 0;
+    Arrive({{up, samples.back().t + 1000, -1}});
+    // The time of the first look after which the end stands shown.
+    uint64_t shownAt = 0;
+    m_OnPump = [&](int32_t) {
+        if (shownAt == 0 && engine.StrokeIdle()) {
+            shownAt = gCClock::Microseconds() - t0;
+        }
+    };
+    ASSERT_EQ(Press(samples.front().step, t0), eNoError);
+    m_OnPump = nullptr;
+    // Still for 12 ms (half as long again as its pauses), the pen has
+    // stopped: the sample at 256 ms, taken at the look at 264 ms.
+    EXPECT_EQ(shownAt, 264000u);
 }
 
 // A pen moving slowly (a quarter pixel a millisecond, a move every second
