@@ -135,9 +135,8 @@ before() {
     settled "keys-$n-before" window_shown "keys-$n-before"
   last="keys-$n-before"
 }
-# A stroke across the canvas's dark left half, where the tracing image
-# gives it black; $1 names its shot. The stroke runs on to where the button
-# went up, so the release comes at once.
+# A stroke across the canvas's left half; $1 names its shot. The stroke
+# runs on to where the button went up, so the release comes at once.
 stroke() {
   timeout 60 xdotool mousemove --sync 300 300 mousedown 1 mousemove --sync 360 340 \
     mousemove --sync 420 380 mouseup 1 || fail "waited 60 s to paint"
