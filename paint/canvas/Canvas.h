@@ -297,12 +297,13 @@ private:
     // pressure; at its release when released is 1), in widget
     // coordinates; 1 for the mouse.
     int32_t ReadStrokeSample(const SStrokeInput& in, CTabletPoint& sample, int32_t released);
-    // A queued sample in widget coordinates, the mouse's with the tool's
-    // mouse pressure; 1 for the mouse.
+    // A queued sample (or one read as ReadStrokeSample reads it) in widget
+    // coordinates, the mouse's with the tool's mouse pressure; 1 for the
+    // mouse.
     int32_t QueuedStrokeSample(const SStrokeInput& in, const CInputSample& queued,
                                CTabletPoint& sample);
-    // Shows the interface the pen and moves the tool to the sample, which
-    // ends in canvas coordinates.
+    // Shows the interface the pen and moves the tool to the sample, taken
+    // at time t (microseconds); the sample ends in canvas coordinates.
     error StrokeMove(const SStrokeInput& in, CTabletPoint& sample, uint64_t t);
     // What every stroke's end does, failed (result non-zero) or not.
     void EndStroke(const SStrokeInput& in, error result);

@@ -235,20 +235,18 @@ error CCanvas::PaintStroke(const SStrokeInput& in, CTabletPoint& sample, uint64_
 }
 
 int32_t CCanvas::ReadStrokeSample(const SStrokeInput& in, CTabletPoint& sample, int32_t released) {
-    const int32_t mouse = CanvasInput::ReadPoint(in.tablet, sample) != 0;
-    if (mouse) {
+    CInputSample read;
+    read.mouse = CanvasInput::ReadPoint(in.tablet, read.point) != 0 ? 1 : 0;
+    if (read.mouse) {
         // The pointer where the button went up, not where it has moved on
         // to since.
         const gCPoint at = !in.app    ? gCPoint()
                            : released ? in.app->CursorLocAtRelease()
                                       : in.app->CursorLoc();
-        sample.x = float(int64_t(at.x) + in.desktop.x);
-        sample.y = float(int64_t(at.y) + in.desktop.y);
-        sample.pressure = MousePressure(in.tool->StrokeTraits().mouse, CTabletSource::m_rWeight);
+        read.point.x = float(at.x);
+        read.point.y = float(at.y);
     }
-    sample.x -= float(in.origin.x);
-    sample.y -= float(in.origin.y);
-    return mouse;
+    return QueuedStrokeSample(in, read, sample);
 }
 
 int32_t CCanvas::QueuedStrokeSample(const SStrokeInput& in, const CInputSample& queued,
@@ -296,11 +294,7 @@ error CCanvas::StrokeSample(const SStrokeInput& in, SStrokeState& state, CTablet
         return e;
     }
     // The tool hears of a stop once, after the move that found it.
-    if (!rest) {
-        return eNoError;
-    }
-    in.tool->SetSampleTime(t);
-    return in.tool->ToolRest(in.widget, this, sample);
+    return rest ? in.tool->ToolRest(in.widget, this, sample) : eNoError;
 }
 
 error CCanvas::StrokeLook(const SStrokeInput& in, SStrokeState& state, int32_t last) {
@@ -399,7 +393,6 @@ error CCanvas::StrokeRelease(const SStrokeInput& in, SStrokeState& state) {
     // release came. Without it a drag seen only at its release ends as one
     // dab, and a long last stretch goes unpainted.
     if (!state.rested) {
-        in.tool->SetSampleTime(lifted);
         if (const error e = in.tool->ToolRest(in.widget, this, end); e != eNoError) {
             return e;
         }

@@ -88,11 +88,12 @@ public:
     // that end back (the pixels and the tool's state as they were), and a
     // release where the pen rests keeps it.
     virtual error ToolRest(CWidget* widget, CCanvas* canvas, CTabletPoint& sample);
-    // When the sample of the next ToolDown, ToolMove or ToolRest was taken,
-    // in microseconds on the toolkit's clock: the stroke loop sets it before
-    // each, so the pauses between moves and the rest after them are the
-    // hand's, however late a busy loop reads them. That call uses it up; a
-    // call without one counts its sample at the moment it is made.
+    // When the sample of the next ToolDown or ToolMove was taken, in
+    // microseconds on the toolkit's clock: the stroke loop sets it before
+    // each, so the pauses between moves, and the wait before a resting
+    // stroke's end is shown, are the hand's however late a busy loop reads
+    // them. The next call of the stroke protocol uses it up; a move without
+    // one counts its sample at the moment it is made.
     void SetSampleTime(uint64_t microseconds);
     // The first-pixel addresses of the layers (L0's size too); eOutOfMemory when a
     // layer with pixels cannot be locked.

@@ -168,7 +168,7 @@ error CPaintTool::ToolMove(CWidget* widget, CCanvas* canvas, CTabletPoint& sampl
 }
 
 error CPaintTool::ToolRest(CWidget* widget, CCanvas* canvas, CTabletPoint& sample) {
-    (void)TakeSampleTime(); // a rest is no move: its time is no pause
+    (void)TakeSampleTime(); // a rest is no move: none is left for the next
     if (m_fProvisional) {
         return eNoError;
     }
