@@ -48,6 +48,7 @@ using PanelSupport::ButtonHeld;
 using PanelSupport::Cursor;
 using PanelSupport::GiveStep;
 using PanelSupport::Heartbeat;
+using PanelSupport::ReleasePoint;
 using PanelSupport::WaitForInput;
 
 float Clamped01(float value) {
@@ -422,17 +423,15 @@ error CBrushPicker::BrushSizeButton(void* user, CWidget* widget, CWidget*& taker
     if (const error e = picker->m_pBackdrop->DoModal(widget)) {
         return e;
     }
-    bool first = true;
+    // Every press steps once, also one whose release came with it (a tap,
+    // or a click on a busy program): the loop below only repeats while the
+    // button is held.
+    if (picker->StepSize(size, step)) {
+        track.m_fRunning = 1;
+        track.m_StartTime = CTimer();
+    }
     while (ButtonHeld()) {
         Heartbeat();
-        if (first) {
-            first = false;
-            if (picker->StepSize(size, step)) {
-                track.m_fRunning = 1;
-                track.m_StartTime = CTimer();
-            }
-            continue;
-        }
         const float value = track.m_fRunning ? track.CalcVal() : 1.0f;
         if (value == 1.0f && picker->StepSize(size, step)) {
             if (!(next < kFastestBeforeLast)) {
@@ -470,7 +469,7 @@ void CBrushPicker::ClosePopup() {
     (void)m_pPressurePopup->SetVisibility(0, 1); // a failed redraw stays dirty
 }
 
-error CBrushPicker::PressureClick(void* user, CWidget* widget, CWidget*& taker, gCPoint&) {
+error CBrushPicker::PressureClick(void* user, CWidget* widget, CWidget*& taker, gCPoint& point) {
     auto* picker = static_cast<CBrushPicker*>(user);
     taker = widget;
     CWidget* popup = picker->m_pPressurePopup;
@@ -497,21 +496,25 @@ error CBrushPicker::PressureClick(void* user, CWidget* widget, CWidget*& taker, 
     if (const error e = backdrop->DoModal(widget)) {
         return e;
     }
-    const gCPoint start = Cursor();
+    // The drag is measured from the press, in the button's own terms.
+    const gCPoint press = point;
     bool dragging = false;
-    int32_t last = start.x;
+    int32_t last = press.x;
     {
         std::optional<CHideCursor> hidden;
-        while (ButtonHeld()) {
-            const gCPoint at = Cursor();
+        // Follows the pointer at the desktop point; whether the press has
+        // become a drag. The pop-up shows the grip while the button is held.
+        const auto follow = [&](gCPoint at, bool held) {
+            widget->DesktopToLocal(at);
             if (!dragging) {
-                if (std::abs(at.x - start.x) <= kPressureDragStart) {
-                    WaitForInput(); // nothing to animate yet: no spinning
-                    continue;
+                if (std::abs(at.x - press.x) <= kPressureDragStart) {
+                    return false;
                 }
                 dragging = true;
-                hidden.emplace();
-                (void)popup->SetVisibility(1, 1);
+                if (held) {
+                    hidden.emplace();
+                    (void)popup->SetVisibility(1, 1);
+                }
             }
             if (at.x != last) {
                 weight = Clamped01(weight + float(at.x - last) / 100.0f);
@@ -519,8 +522,18 @@ error CBrushPicker::PressureClick(void* user, CWidget* widget, CWidget*& taker, 
                 (void)grip->SetXPos(GripX(weight), 1);
                 (void)picker->SetBackboneData(eCmdPressureWeight, picker, ChannelValueOf(&weight));
             }
+            return true;
+        };
+        while (ButtonHeld()) {
+            if (!follow(Cursor(), true)) {
+                WaitForInput(); // nothing to animate yet: no spinning
+                continue;
+            }
             Heartbeat();
         }
+        // A drag on a busy program may come whole with its release, unseen
+        // by the loop: it is judged where the button went up.
+        (void)follow(ReleasePoint(), false);
         if (backdrop->TopModal() == widget) {
             backdrop->EndModal();
         }
@@ -547,22 +560,33 @@ error CBrushPicker::PressureGripClick(void* user, CWidget* widget, CWidget*& tak
         return e;
     }
     const int32_t within = point.x;
+    // The grip's place under the pointer at the desktop point.
+    const auto gripAt = [&](gCPoint at) {
+        if (CWidget* parent = widget->Parent()) {
+            parent->DesktopToLocal(at);
+        }
+        return std::clamp(at.x - within, kGripLeft, kGripRight);
+    };
+    const auto place = [&](int32_t x) {
+        (void)widget->SetXPos(x, 1);
+        float weight = float(x) / kGripScale;
+        (void)picker->SetBackboneData(eCmdPressureWeight, picker, ChannelValueOf(&weight));
+    };
     int32_t last = Cursor().x;
     while (ButtonHeld()) {
-        gCPoint at = Cursor();
+        const gCPoint at = Cursor();
         if (at.x == last) {
             WaitForInput(); // nothing changes until the pointer moves
             continue;
         }
         last = at.x;
-        if (CWidget* parent = widget->Parent()) {
-            parent->DesktopToLocal(at);
-        }
-        const int32_t x = std::clamp(at.x - within, kGripLeft, kGripRight);
-        (void)widget->SetXPos(x, 1);
-        float weight = float(x) / kGripScale;
-        (void)picker->SetBackboneData(eCmdPressureWeight, picker, ChannelValueOf(&weight));
+        place(gripAt(at));
         Heartbeat();
+    }
+    // As the pressure button's drag: one that came whole with its release
+    // puts the grip where the button went up.
+    if (const int32_t x = gripAt(ReleasePoint()); x != widget->Rect().left) {
+        place(x);
     }
     if (backdrop->TopModal() == widget) {
         backdrop->EndModal();

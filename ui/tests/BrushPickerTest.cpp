@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "text/TxWidget.h"
 #include "ui/SMKBackdrop.h"
 #include "ui/panels/BrushPicker.h"
+#include "ui/panels/MenuBar.h"
 #include "ui/tests/PanelHandle.h"
 #include "ui/tests/PanelPressTest.h"
 #include "ui/tests/ProgramRun.h"
@@ -298,6 +300,7 @@ TEST_F(BrushPickerTest, HoldingTheLargerStepRepeatsFasterDownToEvery40Ms) {
     } kCases[] = {{"from the middle", 0.3f, 1200},
                   {"at the top", 0.97f, 6000},
                   {"already released", 0.3f, -1}};
+    // Every press steps at once, a released one too; holding it repeats.
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         m_Backbone.m_Sets.clear();
@@ -313,7 +316,9 @@ TEST_F(BrushPickerTest, HoldingTheLargerStepRepeatsFasterDownToEvery40Ms) {
             CWidget* taken = nullptr;
             gCPoint at = CentreOf(larger);
             ASSERT_EQ(CBrushPicker::BrushSizeButton(m_pPicker, larger, taken, at), eNoError);
-            EXPECT_TRUE(m_Backbone.m_Sets.empty());
+            ASSERT_EQ(m_Backbone.m_Sets.size(), 1u);
+            EXPECT_NEAR(m_Backbone.m_Sets[0].value, 0.31, 1e-6);
+            EXPECT_EQ(m_Backdrop.ModalCount(), 0);
             continue;
         }
         ASSERT_EQ(Press(larger, beats), eNoError);
@@ -327,8 +332,7 @@ TEST_F(BrushPickerTest, HoldingTheLargerStepRepeatsFasterDownToEvery40Ms) {
             EXPECT_LE(s.value, 1.0);
         }
         if (c.size < 0.5f) {
-            // The first beat already advanced 10 ms.
-            EXPECT_EQ(at, (std::vector<uint64_t>{10, 410, 660, 900, 1130}));
+            EXPECT_EQ(at, (std::vector<uint64_t>{0, 400, 650, 890, 1120}));
         } else {
             for (size_t i = 1; i < at.size(); ++i) {
                 EXPECT_GE(at[i] - at[i - 1], 40u) << i;
@@ -553,6 +557,20 @@ protected:
         EXPECT_EQ(CSMKBackbone::Registered()->ProcessData(id, this, ChannelValueOf(&value), 0), 0);
         return value;
     }
+    // A real-valued setting of the backbone (size, scale, weight), read or
+    // set.
+    float Real(uint32_t id) {
+        float value = -1.0f;
+        EXPECT_EQ(CSMKBackbone::Registered()->ProcessData(id, this, ChannelValueOf(&value), 0), 0);
+        return value;
+    }
+    void SetReal(uint32_t id, float value) {
+        ASSERT_EQ(CSMKBackbone::Registered()->ProcessData(id, this, ChannelValueOf(&value), 1), 0);
+    }
+    std::string TextOf(uint32_t id) {
+        auto* text = dynamic_cast<CTxWidget*>(Backdrop()->FindByID(id));
+        return text ? gStringToUtf8(text->String()) : "(none)";
+    }
 
     CBrushPicker* m_pPicker = nullptr;
     gCRect m_Preview;
@@ -618,6 +636,141 @@ TEST_F(BrushPickerRun, EveryChangeShowsItsNewSampleAtOnce) {
     EXPECT_EQ(CSMKBackbone::Registered()->ProcessData(eCmdPressureWeight, this,
                                                       ChannelValueOf(&weight), 1),
               0);
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
+
+// A hand holding the left button on a widget: each look of the widget's
+// press loop comes 10 ms later, and once it has been held for the time
+// given the release is queued where it was pressed.
+struct SHoldingHand {
+    CRunApp* app;
+    CFakeClock* clock;
+    gCPoint at;
+    int32_t heldMs;
+    int32_t ms = 0;
+    static error Beat(void* user, CWidget*) {
+        auto* hand = static_cast<SHoldingHand*>(user);
+        if (hand->ms < hand->heldMs) {
+            hand->clock->AdvanceMilliseconds(10);
+            hand->ms += 10;
+            if (hand->ms >= hand->heldMs) {
+                CInputScript(*hand->app).Release(hand->at);
+            }
+        }
+        return eNoError;
+    }
+};
+
+// The real program, its input records as the window makes them: taps whose
+// press and release come at one instant (a touchpad's tap, or clicks on a
+// busy program, all queued before the program looks) each step the size
+// or the zoom once; a step button held repeats, its first step at the
+// press, then after 400 ms, 250 ms, 240 ms ...
+TEST_F(BrushPickerRun, EveryTapStepsOnceAndAHeldStepButtonRepeats) {
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr uint32_t kSize = eCmdToolLinearSize;
+    constexpr uint32_t kScale = eCmdDisplayScale;
+    const struct {
+        const char* name;
+        uint32_t button;
+        int32_t taps;
+        int32_t heldMs; // 0: tapped
+        uint32_t value; // from 30 % for the size, 100 % for the zoom
+        float expected;
+    } kCases[] = {
+        {"a tap on +", CBrushPicker::kLargerID, 1, 0, kSize, 0.31f},
+        {"ten taps on +", CBrushPicker::kLargerID, 10, 0, kSize, 0.40f},
+        {"a tap on -", CBrushPicker::kSmallerID, 1, 0, kSize, 0.29f},
+        {"ten taps on -", CBrushPicker::kSmallerID, 10, 0, kSize, 0.20f},
+        {"+ held for 1.2 s", CBrushPicker::kLargerID, 0, 1200, kSize, 0.35f},
+        {"- held for 1.2 s", CBrushPicker::kSmallerID, 0, 1200, kSize, 0.25f},
+        {"three taps on the zoom-in magnifier", CMenuBar::kZoomInButtonID, 3, 0, kScale, 4.0f},
+        {"three taps on the zoom-out magnifier", CMenuBar::kZoomOutButtonID, 3, 0, kScale, 0.25f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetReal(kSize, 0.3f);
+        SetReal(kScale, 1.0f);
+        ASSERT_FALSE(HasFatalFailure());
+        CWidget* button = Backdrop()->FindByID(c.button);
+        ASSERT_NE(button, nullptr);
+        const gCPoint at = Middle(AreaOf(button));
+        if (c.heldMs == 0) {
+            CInputScript script(*program);
+            script.Move(at);
+            for (int32_t i = 0; i < c.taps; ++i) {
+                script.Click(at);
+            }
+            script.Run();
+        } else {
+            CFakeClock clock;
+            SHoldingHand hand{program.get(), &clock, at, c.heldMs};
+            button->SetHeartbeat(&SHoldingHand::Beat, &hand);
+            CInputScript(*program).Move(at).Press(at).Run();
+            button->SetHeartbeat(nullptr, nullptr);
+            EXPECT_EQ(hand.ms, c.heldMs) << "released before the hand let go";
+        }
+        EXPECT_NEAR(Real(c.value), c.expected, 1e-5);
+        const uint32_t readOut =
+            c.value == kSize ? CBrushPicker::kSizeTextID : CMenuBar::kZoomTextID;
+        EXPECT_EQ(TextOf(readOut), std::to_string(std::lround(c.expected * 100.0f)) + "%");
+        EXPECT_EQ(Backdrop()->ModalCount(), 0);
+    }
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
+
+// The pressure button and its pop-up's grip, with every record of a press
+// queued at one instant: a tap opens the pop-up; a drag that came whole
+// with its release sets the weight by where the button went up, as the
+// same drag held and followed does.
+TEST_F(BrushPickerRun, APressureDragMadeAllAtOnceSetsTheWeight) {
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    // The weight is the tablet's for the whole process: put back after.
+    const float kept = Real(eCmdPressureWeight);
+    CWidget* popup = Backdrop()->FindByID(CBrushPicker::kPressurePopupID);
+    ASSERT_NE(popup, nullptr);
+    const gCPoint button = Middle(AreaOf(Backdrop()->FindByID(CBrushPicker::kPressureButtonID)));
+    const auto drag = [this](gCPoint from, int32_t dx) {
+        const gCPoint to(from.x + dx, from.y);
+        CInputScript(*program).Move(from).Drag(from, to, 4).Run();
+    };
+    const auto tap = [this](gCPoint at) { CInputScript(*program).Move(at).Click(at).Run(); };
+    const auto grip = [this] {
+        return Middle(AreaOf(Backdrop()->FindByID(CBrushPicker::kGripID)));
+    };
+    // The grip stands at 1 + 193 x 0.5, halves away: 98.
+    const struct {
+        const char* name;
+        std::function<void()> hand;
+        float weight;
+        bool popupUp;
+    } kCases[] = {
+        {"a tap on the button", [&] { tap(button); }, 0.5f, true},
+        {"the button dragged 30 pixels right", [&] { drag(button, 30); }, 0.8f, false},
+        {"the button dragged 70 pixels left", [&] { drag(button, -70); }, 0.0f, false},
+        {"the grip dragged 40 pixels right",
+         [&] {
+             tap(button);
+             drag(grip(), 40);
+         },
+         138.0f / 193.0f, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetReal(eCmdPressureWeight, 0.5f);
+        ASSERT_FALSE(HasFatalFailure());
+        c.hand();
+        EXPECT_NEAR(Real(eCmdPressureWeight), c.weight, 1e-6);
+        EXPECT_EQ(popup->Visible(), c.popupUp ? 1 : 0);
+        EXPECT_EQ(Backdrop()->TopModal() == popup, c.popupUp);
+        if (popup->Visible()) {
+            CInputScript(*program).Key(kKeyCodeEscape).Run();
+        }
+        EXPECT_EQ(Backdrop()->ModalCount(), 0);
+    }
+    SetReal(eCmdPressureWeight, kept);
     EXPECT_TRUE(program->m_aAlerts.empty());
 }
 

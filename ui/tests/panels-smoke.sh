@@ -15,6 +15,12 @@
 #   for pixel;
 # - the oil brush chosen again, a press-drag on the canvas
 #   beside each of those panels paints there.
+# Before the grid, the brush size's step buttons: ten taps on + made while
+# the program is stopped, so that each press comes with its release at
+# one instant (as a touchpad's tap does, or any click on a busy program),
+# take the size from 30 % to 40 %: the read-out shows what a run started
+# with the size at 40 % shows; ten such taps on - bring back the 30 % shown
+# at the start.
 # The shots (panels-*) are kept in <shots folder>.
 #
 # Run through testsupport/x11-run.sh (CTest's daublin_panels_smoke does):
@@ -39,13 +45,25 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
 eval "$(xdotool getdisplaygeometry --shell)"
 [ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
 
-"$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-expect_geometry "$wid" 0 0 1280 1024
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+# The brush picker's size read-out, between its - and + buttons.
+readout_region=72x24+52+608
+# A first run whose preferences give oil paint (the tool a run starts
+# with) the size 40 % (the record 0xFF003014 of 4 bytes, 0.4 as a
+# little-endian float): its read-out, shown once the panels are, is the
+# one ten taps on + from 30 % must show.
+printf '\x14\x30\x00\xff\x04\x00\x00\x00\x00\x00\x00\x00\xcd\xcc\xcc\x3e' \
+  >"$XDG_CONFIG_HOME/daublin/Daublin.prs" || fail "cannot write the preferences file"
+x11_program_start
+# The brush picker's dark glass over the canvas's left edge, oil paint lit.
+picker_shown() { is_dark "$1" 140 330 && oil_lit "$1"; }
+await "the brush picker with the size at 40 % (see $shots/panels-size-40.png)" \
+  settled panels-size-40 picker_shown panels-size-40
+xdotool key ctrl+q
+ended "$pid" "Ctrl+Q to end the run with the size at 40 %"
+pids=() pid=""
+[ "$status" -eq 0 ] || fail "the run with the size at 40 % ended with status $status: $(cat "$work/stderr")"
+no_first_run
+x11_program_start
 
 # The canvas of the new painting: x 64 to 1215, y 51 to 972.
 canvas_region=1152x922+64+51
@@ -104,6 +122,32 @@ await "the pointer on the pencils' button after the click on the hidden style bu
   settled_here panels-style pencils_glow panels-style
 preview_kept panels-style ||
   fail "a click on the hidden style button changed the preview: $await_said (see $shots/panels-style.png and $shots/panels-shown.png)"
+
+# Ten taps on + (its middle at (138, 620)), then ten on - (at (38, 620)),
+# each ten made while the program is stopped: every press waits with its
+# release when the program looks, and each steps the size once.
+readout_as() {
+  local changed
+  changed=$(differing "$1" "$2" "$readout_region")
+  await_said="$changed pixels of the read-out differ from $2's"
+  [ "$changed" = 0 ]
+}
+[ "$(differing panels-shown panels-size-40 "$readout_region")" != 0 ] ||
+  fail "the read-out shows the same at 30 % and at 40 % (see $shots/panels-shown.png and $shots/panels-size-40.png)"
+taps() {
+  timeout 60 xdotool mousemove --sync "$1" "$2" || fail "waited 60 s to move to ($1, $2)"
+  kill -STOP "$pid" || fail "cannot stop the program"
+  timeout 60 xdotool click --repeat 10 --delay 0 1
+  local clicked=$?
+  kill -CONT "$pid" || fail "cannot continue the program"
+  [ "$clicked" = 0 ] || fail "waited 60 s to tap ten times at ($1, $2)"
+}
+taps 138 620
+await "ten taps on + to show 40 % (see $shots/panels-taps-larger.png and $shots/panels-size-40.png)" \
+  settled panels-taps-larger readout_as panels-taps-larger panels-size-40
+taps 38 620
+await "ten taps on - to show 30 % again (see $shots/panels-taps-smaller.png and $shots/panels-shown.png)" \
+  settled panels-taps-smaller readout_as panels-taps-smaller panels-shown
 
 # The buttons left out of the grid, "x0 y0 x1 y1" with a margin: the brush
 # picker's pressure button and its hide button, the colour picker's hide
