@@ -26,6 +26,7 @@
 #include "ui/boxes/AboutBox.h"
 #include "ui/boxes/WelcomeBox.h"
 #include "ui/tests/BoxFixture.h"
+#include "ui/tests/ProgramRun.h"
 #include "widgets/CoWidget.h"
 #include "widgets/ImWidget.h"
 #include "widgets/WidgetEffectBase.h"
@@ -512,6 +513,56 @@ TEST_F(LinkBoxTest, AFirstRunShowsTheWelcomeBoxAndAKnownOneDoesNot) {
         }
     }
     ASSERT_EQ(::setenv("XDG_CONFIG_HOME", keptFolder.c_str(), 1), 0);
+}
+
+// The real program, its records queued as the window makes them: one
+// click on a link of the welcome box asks the opener once, also when its
+// press and release come at one instant, and when a second click follows
+// at once (it lands on what the closed box uncovered).
+class WelcomeLinkRun : public StartUpRun {};
+
+TEST_F(WelcomeLinkRun, OneClickOnALinkOpensItOnce) {
+    std::vector<std::vector<std::string>> launched;
+    gCFileIO::SetLauncher([&launched](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return true;
+    });
+    ASSERT_EQ(Start(), eNoError);
+    Focus();
+    CInputScript(*program).Run(); // what the window had waiting
+    const std::string web = Links::FileUrl(Links::ManualPath());
+    const struct {
+        const char* name;
+        bool payment;
+        int32_t clicks;
+        std::string address;
+    } kCases[] = {
+        {"a click on the web link", false, 1, web},
+        {"a click on the payment link", true, 1, web + "#support"},
+        {"two clicks on the web link", false, 2, web},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        launched.clear();
+        CLinkBox* box = Backdrop()->WelcomeBox();
+        ASSERT_EQ(Backdrop()->ShowWelcome(), eNoError);
+        ASSERT_NE(box->Root(), nullptr);
+        CWidget* link =
+            box->Root()->FindByID(c.payment ? box->Ids().m_nPaymentLink : box->Ids().m_nWebLink);
+        gCRect r(0, 0, link->Width(), link->Height());
+        link->LocalToBackdrop(r);
+        const gCPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        CInputScript script(*program);
+        script.Move(at);
+        for (int32_t i = 0; i < c.clicks; ++i) {
+            script.Click(at);
+        }
+        script.Run();
+        EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", c.address}}));
+        EXPECT_EQ(box->Root(), nullptr) << "the box closed";
+    }
+    gCFileIO::SetLauncher(nullptr);
+    EXPECT_TRUE(program->m_aAlerts.empty());
 }
 
 } // namespace
