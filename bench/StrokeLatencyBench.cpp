@@ -134,6 +134,8 @@ struct SHand {
 // each waiting in turn with its own time (the press's first, the release's
 // at the lift) once the program has looked for input after it (a pump, or
 // a look at the button), and the sample of the last event at or before now.
+// Its tip draws: every sample says so, and the canvas takes the tool from
+// the press's own.
 class CScriptedPen : public CTabletSource {
 public:
     int32_t QueuesSamples() const override { return 1; }
@@ -147,7 +149,6 @@ public:
             Lifted(Clock::now());
         }
         const double at = lift ? m_Hand.liftMs : event;
-        CTabletPoint::m_fInverted = 0;
         m_Hand.At(at, sample.point.x, sample.point.y, sample.point.pressure);
         sample.mouse = 0;
         sample.microseconds = m_nStartMicroseconds + uint64_t(at * 1000.0);
@@ -158,7 +159,6 @@ public:
         return 1;
     }
     int32_t GetPoint(CTabletPoint& p) override {
-        CTabletPoint::m_fInverted = 0;
         const double ms = MsSince(m_Start, Clock::now());
         const double event = std::floor(std::min(ms, m_Hand.liftMs) / m_rPeriodMs) * m_rPeriodMs;
         m_Hand.At(event, p.x, p.y, p.pressure);

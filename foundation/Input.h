@@ -98,7 +98,9 @@ struct CTabletPoint {
     // made-up pressure may go past full.
     float pressure = kNoPenPressure;
 
-    // The eraser end of the pen is in use.
+    // The eraser end of the pen is in use: set with each pen sample the
+    // tablet service takes in, cleared when GetPoint reports the mouse. It
+    // tells the end of the newest pen sample; a queued one carries its own.
     static inline int32_t m_fInverted = 0;
 };
 

@@ -44,7 +44,6 @@ void CAppMac::StoreTabletSample(const CInputEvent& e) {
         point.x = e.pen.x;
         point.y = e.pen.y;
         point.pressure = e.pen.pressure;
-        CTabletPoint::m_fInverted = e.pen.fEraser;
     } else {
         point.pressure = kNoPenPressure;
     }

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/AppServices.h"
 #include "foundation/Clock.h"
-#include "platform/AppBase.h"
-#include "platform/InputEvent.h"
 #include "platform/detail/XInputPenReader.h"
 
-CTabletServices::CTabletServices() : m_aQueue(size_t(kQueueCapacity)) {}
+CTabletServices::CTabletServices() = default;
 CTabletServices::~CTabletServices() = default;
 
 error CTabletServices::SetupServices(int32_t) {
@@ -40,14 +39,14 @@ void CTabletServices::StoreSample(const CTabletPoint& point, const gCPoint& desk
                                   int32_t fEraser, int32_t edge, uint32_t stampMs,
                                   uint32_t serial) {
     SetMacData(point);
+    if (point.pressure != kNoPenPressure) {
+        CTabletPoint::m_fInverted = fEraser;
+    }
     const uint64_t arrival = gCClock::Microseconds();
     if (edge == 1) {
         m_Clock.Restart();
     }
-    if (m_nCount == kQueueCapacity) {
-        DropOldest();
-    }
-    SQueued& q = m_aQueue[size_t((m_nHead + m_nCount) % kQueueCapacity)];
+    SRingSample q;
     q.point = m_LastPoint;
     q.desktop = desktop;
     q.fEraser = fEraser;
@@ -55,21 +54,21 @@ void CTabletServices::StoreSample(const CTabletPoint& point, const gCPoint& desk
     q.placed = m_Clock.Place(stampMs, arrival);
     q.arrival = arrival;
     q.serial = serial;
-    ++m_nCount;
+    m_Queue.Add(q);
 }
 
 void CTabletServices::DropBefore(uint32_t serial) {
-    while (m_nCount > 0 && int32_t(m_aQueue[size_t(m_nHead)].serial - serial) < 0) {
-        DropOldest();
+    while (m_Queue.Count() > 0 && int32_t(m_Queue.Oldest().serial - serial) < 0) {
+        m_Queue.DropOldest();
     }
 }
 
 int32_t CTabletServices::TakeSample(CInputSample& sample) {
-    if (m_nCount == 0) {
+    if (m_Queue.Count() == 0) {
         return 0;
     }
-    const SQueued& q = m_aQueue[size_t(m_nHead)];
-    DropOldest(); // the slot stays as it is until a later sample takes it
+    const SRingSample& q = m_Queue.Oldest();
+    m_Queue.DropOldest(); // the slot stays as it is until a later sample takes it
     if (q.point.pressure == kNoPenPressure) {
         sample.point.x = float(q.desktop.x);
         sample.point.y = float(q.desktop.y);
@@ -88,14 +87,9 @@ int32_t CTabletServices::TakeSample(CInputSample& sample) {
 }
 
 void CTabletServices::FlushQueue() {
-    while (m_nCount > 0 && m_aQueue[size_t(m_nHead)].edge != 1) {
-        DropOldest();
+    while (m_Queue.Count() > 0 && m_Queue.Oldest().edge != 1) {
+        m_Queue.DropOldest();
     }
-}
-
-void CTabletServices::DropOldest() {
-    m_nHead = (m_nHead + 1) % kQueueCapacity;
-    --m_nCount;
 }
 
 float CTabletServices::WeightedPressure(float p, float w) {
@@ -112,8 +106,8 @@ int32_t CTabletServices::GetPoint(CTabletPoint& point) {
     if (m_LastPoint.pressure == kNoPenPressure) {
         CTabletPoint::m_fInverted = 0;
         gCPoint where;
-        if (CAppBase::m_pApp) {
-            where = CAppBase::m_pApp->CursorLoc();
+        if (CAppServices* app = CAppServices::Get()) {
+            where = app->CursorLoc();
         }
         point.x = float(where.x);
         point.y = float(where.y);
@@ -127,5 +121,6 @@ int32_t CTabletServices::GetPoint(CTabletPoint& point) {
 }
 
 int32_t CTabletServices::ButtonDown() {
-    return CAppBase::m_pApp ? CAppBase::m_pApp->LButtonDown() : 0;
+    CAppServices* app = CAppServices::Get();
+    return app ? app->LButtonDown() : 0;
 }

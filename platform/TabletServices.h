@@ -8,12 +8,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "foundation/Error.h"
 #include "foundation/Geometry.h"
 #include "foundation/Input.h"
 #include "platform/detail/EventClock.h"
+#include "platform/detail/SampleRing.h"
 
 struct SDL_Window;
 
@@ -41,11 +41,13 @@ public:
     void SetMacData(const CTabletPoint& point);
     // Stores a mouse record's sample as SetMacData does and queues it: the
     // pen's (window position, pressure 0..1) or, when the pressure is
-    // kNoPenPressure, the mouse at `desktop`; the primary button's edge with
-    // it (1 pressed, -1 released, 0 neither); when the window system says it
-    // happened (milliseconds on its clock, 0 when it does not say); the
-    // serial number of its record. The oldest sample makes way when the
-    // queue is full.
+    // kNoPenPressure, the mouse at `desktop`; whether the pen's eraser end
+    // made it; the primary button's edge with it (1 pressed, -1 released, 0
+    // neither); when the window system says it happened (milliseconds on its
+    // clock, 0 when it does not say); the serial number of its record. A pen
+    // sample sets CTabletPoint::m_fInverted to its end. A full queue keeps
+    // every press and release and the reach of the path between them,
+    // merging neighbouring moves (CSampleRing).
     void StoreSample(const CTabletPoint& point, const gCPoint& desktop, int32_t fEraser,
                      int32_t edge, uint32_t stampMs, uint32_t serial);
     // The record with this serial number is being handled: the samples of
@@ -71,24 +73,8 @@ public:
     static constexpr int32_t kQueueCapacity = 4096;
 
 private:
-    struct SQueued {
-        CTabletPoint point; // the pen's, or kNoPenPressure
-        gCPoint desktop;    // the mouse's
-        int32_t fEraser = 0;
-        int32_t edge = 0;
-        int64_t placed = -1; // on the event clock
-        uint64_t arrival = 0;
-        uint32_t serial = 0;
-    };
-
-    // The oldest waiting sample leaves the ring (one waits).
-    void DropOldest();
-
     CTabletPoint m_LastPoint;
-    // A ring made once, so that queueing never allocates.
-    std::vector<SQueued> m_aQueue;
-    int32_t m_nHead = 0;
-    int32_t m_nCount = 0;
+    CSampleRing m_Queue{kQueueCapacity};
     CEventClock m_Clock;
     std::unique_ptr<CXInputPenReader> m_pPenReader;
 };

@@ -148,7 +148,9 @@ error CCanvas::LeftPress(CWidget* widget, gCPoint& point) {
     const bool queued = tablet && tablet->QueuesSamples();
 
     // The press's own sample when the queue holds it (what came before it
-    // belonged to earlier gestures); else the newest.
+    // belonged to earlier gestures); else the newest. Its own end of the pen
+    // picks the tool: the eraser only for a pen sample from the eraser end,
+    // never for the mouse, whatever the pen did before.
     CInputSample press;
     bool pressTaken = false;
     if (queued) {
@@ -157,7 +159,7 @@ error CCanvas::LeftPress(CWidget* widget, gCPoint& point) {
     }
     CTabletPoint sample;
     sample.pressure = 0.0f;
-    int32_t inverted = CTabletPoint::m_fInverted;
+    int32_t inverted = 0;
     int32_t mouse = 0;
     if (pressTaken && !press.mouse) {
         sample = press.point;
@@ -167,6 +169,7 @@ error CCanvas::LeftPress(CWidget* widget, gCPoint& point) {
     } else if (!pressTaken && CanvasInput::ReadPoint(tablet, sample) == 0) {
         sample.x -= float(origin.x);
         sample.y -= float(origin.y);
+        // The end of the pen that gave the newest sample.
         inverted = CTabletPoint::m_fInverted;
     } else {
         sample.x = float(point.x);
@@ -397,12 +400,12 @@ error CCanvas::StrokeRelease(const SStrokeInput& in, SStrokeState& state) {
             return e;
         }
     }
-    // Lifted within half a canvas pixel of where it rests, the pen lifts
-    // there: the end shown is the stroke's end.
     if (mouse) {
         up.pressure = 0.0f;
     }
     m_rPenPressure = up.pressure;
+    // Lifted within half a canvas pixel of where it rests, the pen lifts
+    // there: the end shown is the stroke's end.
     up.x = x;
     up.y = y;
     return in.tool->ToolUp(in.widget, this, up);

@@ -18,7 +18,7 @@ constexpr int32_t kPanThreshold = 3;
 
 } // namespace
 
-error CCanvas::CanvasRDown(void* user, CWidget* widget, CWidget*& capture, gCPoint&) {
+error CCanvas::CanvasRDown(void* user, CWidget* widget, CWidget*& capture, gCPoint& point) {
     CCanvas* canvas = static_cast<CCanvas*>(user);
     if (!canvas || !widget) {
         return eBadParameter;
@@ -29,7 +29,11 @@ error CCanvas::CanvasRDown(void* user, CWidget* widget, CWidget*& capture, gCPoi
     capture = widget;
     CAppServices* app = CAppServices::Get();
     CBackdrop* backdrop = CanvasInput::BackdropOf(widget);
-    const gCPoint start = app ? app->CursorLoc() : gCPoint();
+    // The drag is measured from the press's own place, on the desktop: a
+    // busy program handles the press once the pointer has moved on, and the
+    // painting follows the whole drag from where the button went down.
+    gCPoint start = point;
+    widget->LocalToDesktop(start);
     gCPoint anchor = start;
     // Only a widget that went modal is taken off the stack again.
     const bool modal = backdrop && backdrop->DoModal(widget) == eNoError;

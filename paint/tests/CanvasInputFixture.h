@@ -28,6 +28,7 @@
 #include "paint/project/ProjectInfo.h"
 #include "paint/relight/StandardRenderer.h"
 #include "paint/strokes/PaintTool.h"
+#include "platform/TabletServices.h"
 #include "testsupport/foundation/FakeAppServices.h"
 #include "testsupport/widgets/RecordingHost.h"
 #include "testsupport/widgets/RecordingRoot.h"
@@ -50,55 +51,36 @@ inline Words Copy(const CImage* image) {
     return Words(d, d + size_t(v.GetWidth()) * size_t(v.GetHeight()));
 }
 
-// The platform's tablet service as far as the canvas sees it: the mouse
-// (the cursor on the desktop, the pressure weight, answer 1) unless a pen
-// sample is set (backdrop coordinates, 0..1024, answer 0). With m_bQueued,
-// the samples a test queues also wait to be taken in turn, as the
-// platform's service keeps every one the window receives.
-class CScriptTablet : public CTabletSource {
+// The platform's tablet service itself, its samples received as the
+// window's input hands them over: the mouse (the cursor on the desktop, the
+// pressure weight, answer 1) or a pen sample (backdrop coordinates,
+// pressure shaped by the weight, answer 0). With m_bQueued they wait in its
+// ring to be taken in turn, as in the program; without, nothing waits and
+// the canvas reads the newest sample alone, as from a service that keeps
+// only that. Its flushes are counted.
+class CScriptTablet : public CTabletServices {
 public:
-    explicit CScriptTablet(CFakeAppServices& app) : m_App(app) {}
-    int32_t GetPoint(CTabletPoint& p) override {
-        if (!m_bPen) {
-            CTabletPoint::m_fInverted = 0;
-            p.x = float(m_App.m_CursorLoc.x);
-            p.y = float(m_App.m_CursorLoc.y);
-            p.pressure = m_rWeight;
-            return 1;
+    // One sample as the window's input stores it, with no stamp of the
+    // window system: it happened when it arrived.
+    void Receive(const CTabletPoint& point, const gCPoint& desktop, int32_t eraser, int32_t edge) {
+        StoreSample(point, desktop, eraser, edge, 0, ++m_nSerial);
+        if (!m_bQueued) {
+            CInputSample newestOnly;
+            while (CTabletServices::TakeSample(newestOnly)) {
+            }
         }
-        CTabletPoint::m_fInverted = m_fEraser;
-        p.x = m_Pen.x;
-        p.y = m_Pen.y;
-        p.pressure = m_Pen.pressure;
-        return 0;
     }
-    int32_t ButtonDown() override { return m_App.m_fLButton; }
     void FlushQueue() override {
         ++m_nFlushes;
-        while (!m_Queue.empty() && m_Queue.front().edge != 1) {
-            m_Queue.pop_front();
-        }
+        CTabletServices::FlushQueue();
     }
-    error SetupServices(int32_t) override { return eNoError; }
     int32_t QueuesSamples() const override { return m_bQueued ? 1 : 0; }
-    int32_t TakeSample(CInputSample& sample) override {
-        if (!m_bQueued || m_Queue.empty()) {
-            return 0;
-        }
-        sample = m_Queue.front();
-        m_Queue.pop_front();
-        return 1;
-    }
 
     bool m_bQueued = false;
-    std::deque<CInputSample> m_Queue;
-    bool m_bPen = false;
-    int32_t m_fEraser = 0;
-    CTabletPoint m_Pen;
     int32_t m_nFlushes = 0;
 
 private:
-    CFakeAppServices& m_App;
+    uint32_t m_nSerial = 0;
 };
 
 // The interface: logs the stroke's messages by name, keeps the pen
@@ -261,45 +243,22 @@ protected:
         ASSERT_EQ(widget->SetPosition(kWidgetAt, 0), eNoError);
     }
 
-    // Input as the desktop would give it for one step.
-    void Apply(const SStep& s) {
+    // Input as the desktop would give it for one step, now: the cursor and
+    // the button, and the sample the window received with the primary
+    // button's edge (1 the press, -1 the release). The pen's pressure is
+    // given on the scale GetPoint delivers at the start-up weight.
+    void Receive(const SStep& s, int32_t edge = 0) {
         const float bx = s.x + float(kWidgetAt.x);
         const float by = s.y + float(kWidgetAt.y);
         app.m_CursorLoc = gCPoint(int32_t(bx) + kWindow.x, int32_t(by) + kWindow.y);
         app.m_fLButton = s.held;
-        tablet.m_bPen = s.pen;
-        tablet.m_fEraser = s.eraser;
-        tablet.m_Pen.x = bx;
-        tablet.m_Pen.y = by;
-        tablet.m_Pen.pressure = s.pressure;
+        const CTabletPoint point{bx, by, s.pen ? s.pressure / kFullPenPressure : kNoPenPressure};
+        tablet.Receive(point, app.m_CursorLoc, s.pen ? s.eraser : 0, edge);
     }
-    // A sample as the window receives it, at time t (microseconds): the
-    // input's state becomes the step's, and with a queueing tablet the
-    // sample waits in its queue, with the primary button's edge (1 the
-    // press, -1 the release).
-    void Receive(const SStep& s, uint64_t t, int32_t edge = 0) {
-        Apply(s);
-        if (!tablet.m_bQueued) {
-            return;
-        }
-        CInputSample q;
-        q.mouse = s.pen ? 0 : 1;
-        if (s.pen) {
-            q.point = tablet.m_Pen;
-        } else {
-            q.point.x = float(app.m_CursorLoc.x);
-            q.point.y = float(app.m_CursorLoc.y);
-            q.point.pressure = CTabletSource::m_rWeight;
-        }
-        q.microseconds = t;
-        q.edge = edge;
-        q.fEraser = s.eraser;
-        tablet.m_Queue.push_back(q);
-    }
-    // A press at the first step's place at time t, held; the steps that
-    // follow come from the test (Receive at each pump).
-    error Press(const SStep& at, uint64_t t) {
-        Receive(at, t, 1);
+    // A press at the step's place now, held; the steps that follow come
+    // from the test (Receive at each pump).
+    error Press(const SStep& at) {
+        Receive(at, 1);
         gCPoint point(int32_t(at.x), int32_t(at.y));
         CWidget* capture = nullptr;
         const error e = CCanvas::CanvasLDown(canvas, widget, capture, point);
@@ -327,17 +286,12 @@ protected:
     // release at the last one's place; what the press handler returns.
     error Stroke(const std::vector<SStep>& path) {
         for (size_t i = 1; i < path.size(); ++i) {
-            steps.push_back([this, s = path[i]] { Apply(s); });
+            steps.push_back([this, s = path[i]] { Receive(s); });
         }
         SStep up = path.back();
         up.held = 0;
-        steps.push_back([this, up] { Apply(up); });
-        Apply(path.front());
-        gCPoint at(int32_t(path.front().x), int32_t(path.front().y));
-        CWidget* capture = nullptr;
-        const error e = CCanvas::CanvasLDown(canvas, widget, capture, at);
-        EXPECT_EQ(capture, widget);
-        return e;
+        steps.push_back([this, up] { Receive(up, -1); });
+        return Press(path.front());
     }
 
     Words Layers() const {
@@ -358,7 +312,7 @@ protected:
     }
 
     CFakeAppServices app;
-    CScriptTablet tablet{app};
+    CScriptTablet tablet;
     Log log;
     CStrokeUI ui;
     CStrokeBackbone backbone;

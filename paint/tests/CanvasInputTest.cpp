@@ -363,6 +363,40 @@ TEST_F(CanvasInput, ThePensEraserEndPaintsWithTheEraser) {
     EXPECT_EQ(log.back(), "UI StrokeEnd 5");
 }
 
+// The tool follows the press's own sample, whether the canvas takes the
+// samples in turn or reads the newest alone: after a stroke with the pen's
+// eraser end, a mouse stroke paints with the chosen tool, and so does the
+// pen's tip.
+TEST_F(CanvasInput, AfterTheEraserEndTheMousePaintsWithTheChosenTool) {
+    CSampleTool chalk(eToolChalk, &log);
+    CSampleTool eraser(eToolEraser, &log);
+    Select(&chalk);
+    canvas->SetEraserPointer(&eraser);
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "queued" : "the newest alone");
+        tablet.m_bQueued = queued;
+        chalk.m_aSeen.clear();
+        eraser.m_aSeen.clear();
+        ASSERT_EQ(Stroke({Pen(10, 10, 200, 1), Pen(14, 10, 300, 1), Pen(18, 10, 400, 1)}),
+                  eNoError);
+        EXPECT_TRUE(chalk.m_aSeen.empty());
+        EXPECT_EQ(eraser.Seen('D').size(), 1u);
+        ASSERT_EQ(Stroke({Mouse(10, 20), Mouse(14, 20), Mouse(18, 20)}), eNoError);
+        EXPECT_EQ(eraser.Seen('D').size(), 1u) << "the eraser's stroke alone";
+        ASSERT_EQ(chalk.Seen('D').size(), 1u);
+        EXPECT_EQ(chalk.Seen('D')[0].y, 20.0f);
+        EXPECT_EQ(chalk.Seen('M').size(), 3u);
+        EXPECT_EQ(chalk.Seen('U').size(), 1u);
+        EXPECT_EQ(log.back(), "UI StrokeEnd " + std::to_string(eToolChalk));
+        ASSERT_EQ(Stroke({Pen(10, 30, 200, 1), Pen(14, 30, 300, 1)}), eNoError);
+        EXPECT_EQ(eraser.Seen('D').size(), 2u);
+        ASSERT_EQ(Stroke({Pen(10, 40, 200), Pen(14, 40, 300)}), eNoError);
+        EXPECT_EQ(eraser.Seen('D').size(), 2u);
+        ASSERT_EQ(chalk.Seen('D').size(), 2u);
+        EXPECT_EQ(chalk.Seen('D')[1].y, 40.0f);
+    }
+}
+
 TEST_F(CanvasInput, WithoutAToolAPressDoesNothing) {
     Select(nullptr);
     const Words before = Layers();
@@ -576,6 +610,24 @@ TEST_F(CanvasInput, ARightClickTakenLateTogglesByWhereItWasReleased) {
     }
 }
 
+// A right drag handled once the pointer has moved on from the press (a
+// busy program): the painting follows the drag from where the button went
+// down, the whole way, with no jump.
+TEST_F(CanvasInput, ARightDragHandledLatePansFromThePress) {
+    const gCPoint pressed = kWindow + kWidgetAt + gCPoint(20, 20);
+    app.m_CursorLoc = pressed + gCPoint(30, -10);
+    app.m_fRButton = 1;
+    steps.push_back([&] { app.m_CursorLoc = pressed + gCPoint(35, -12); });
+    steps.push_back([&] { app.m_fRButton = 0; });
+    gCPoint at(20, 20);
+    CWidget* capture = nullptr;
+    EXPECT_EQ(CCanvas::CanvasRDown(canvas, widget, capture, at), eNoError);
+    EXPECT_EQ(Count("UI TogglePanels"), 0);
+    EXPECT_EQ(widget->Rect().left, kWidgetAt.x + 35);
+    EXPECT_EQ(widget->Rect().top, kWidgetAt.y - 12);
+    EXPECT_EQ(backdrop.ModalCount(), 0);
+}
+
 TEST_F(CanvasInput, TheRightButtonWaitsWhileAStrokeRuns) {
     CSampleTool tool(eToolAirbrush, &log);
     Select(&tool);
@@ -632,16 +684,16 @@ TEST_F(CanvasInput, ASimulatedPressPaintsWhereThePenIsOverTheWidget) {
     CSampleTool tool(eToolAirbrush, &log);
     Select(&tool);
     // The mouse: the tablet's own answer comes back and nothing is painted.
-    Apply(Mouse(10, 10));
+    Receive(Mouse(10, 10));
     EXPECT_EQ(canvas->ProcessData(eCmdCanvasPress, &ui, 0, 1), 1);
     EXPECT_TRUE(tool.m_aSeen.empty());
     // The pen off the widget: nothing.
-    Apply(Pen(-30, 10, 300));
+    Receive(Pen(-30, 10, 300));
     EXPECT_EQ(canvas->ProcessData(eCmdCanvasPress, &ui, 0, 1), 0);
     EXPECT_TRUE(tool.m_aSeen.empty());
     // The pen over it: a stroke from there.
-    Apply(Pen(30.5f, 10.75f, 300));
-    steps.push_back([&] { Apply(SStep{30.5f, 10.75f, 0, true, 300}); });
+    Receive(Pen(30.5f, 10.75f, 300));
+    steps.push_back([&] { Receive(SStep{30.5f, 10.75f, 0, true, 300}); });
     EXPECT_EQ(canvas->ProcessData(eCmdCanvasPress, &ui, 0, 1), 0);
     ASSERT_EQ(tool.Seen('D').size(), 1u);
     EXPECT_EQ(tool.Seen('D')[0].x, 30.5f);
@@ -659,8 +711,8 @@ TEST_F(CanvasInput, APressWherePenIsNotANumberOrInfinitePaintsNothing) {
          {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
           -std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(bad);
-        Apply(Pen(30.0f, 10.0f, 300));
-        tablet.m_Pen.x = bad;
+        Receive(Pen(30.0f, 10.0f, 300));
+        tablet.Receive(CTabletPoint{bad, 10.0f, 300.0f / kFullPenPressure}, app.m_CursorLoc, 0, 0);
         EXPECT_EQ(canvas->ProcessData(eCmdCanvasPress, &ui, 0, 1), 0);
         EXPECT_TRUE(tool.m_aSeen.empty());
     }
@@ -733,7 +785,7 @@ protected:
     uint32_t PickAt(int32_t x, int32_t y) {
         Select(nullptr);
         gCPoint at(x, y);
-        Apply(Mouse(float(x), float(y)));
+        Receive(Mouse(float(x), float(y)));
         app.m_fLButton = 0;
         CWidget* capture = nullptr;
         EXPECT_EQ(CCanvas::CanvasLDown(canvas, widget, capture, at), eNoError);
@@ -795,7 +847,7 @@ TEST_F(TracingPick, OutsideThePictureTheColourStays) {
 TEST_F(TracingPick, TheStrokePaintsWithThePickedColour) {
     CSampleTool tool(eToolAirbrush, &log);
     Select(&tool);
-    Apply(Mouse(130, 75));
+    Receive(Mouse(130, 75));
     ASSERT_EQ(Stroke({Mouse(130, 75), Mouse(134, 75)}), eNoError);
     ASSERT_FALSE(tool.m_aSeen.empty());
     EXPECT_EQ(tool.m_aSeen[0].colour, Mix(16, 15, 34, 25));

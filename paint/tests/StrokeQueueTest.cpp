@@ -49,7 +49,7 @@ protected:
                 if (t0 + s.t > now) {
                     clock.AdvanceMicroseconds(t0 + s.t - now);
                 }
-                Receive(s.step, t0 + s.t, s.edge);
+                Receive(s.step, s.edge);
             }
         });
     }
@@ -68,7 +68,7 @@ protected:
         SStep up = samples.back().step;
         up.held = 0;
         Arrive({{up, samples.back().t + 1000, -1}});
-        return Press(samples.front().step, t0);
+        return Press(samples.front().step);
     }
 
     CFakeClock clock;
@@ -231,7 +231,7 @@ TEST_F(StrokeQueue, TheEndShownAtARestWaitsOnTheHandsPausesNotTheLoops) {
             shownAt = gCClock::Microseconds() - t0;
         }
     };
-    ASSERT_EQ(Press(samples.front().step, t0), eNoError);
+    ASSERT_EQ(Press(samples.front().step), eNoError);
     m_OnPump = nullptr;
     // Still for 12 ms (half as long again as its pauses), the pen has
     // stopped: the sample at 256 ms, taken at the look at 264 ms.
@@ -262,7 +262,7 @@ TEST_F(StrokeQueue, ABacklogReadAfterABusySpellIsNoStop) {
     SStep up = samples.back().step;
     up.held = 0;
     Arrive({{up, samples.back().t + 1000, -1}});
-    ASSERT_EQ(Press(samples.front().step, t0), eNoError);
+    ASSERT_EQ(Press(samples.front().step), eNoError);
     // The one stop is the release's own.
     ASSERT_EQ(tool.Seen('R').size(), 1u);
     ASSERT_GE(tool.m_aSeen.size(), 2u);
@@ -279,12 +279,6 @@ TEST_F(StrokeQueue, ABacklogReadAfterABusySpellIsNoStop) {
     }
     EXPECT_EQ(distinct, 61);
 }
-
-} // namespace
-
-namespace {
-
-using namespace CanvasInputTesting;
 
 // A backlog whose moves take long to paint (10 ms each here) is taken over
 // several looks, the window's input pumped at least once a display
@@ -316,8 +310,8 @@ TEST_F(StrokeQueue, ALongBacklogIsTakenOverSeveralLooks) {
     }
     SStep up = samples.back().step;
     up.held = 0;
-    steps.push_back([this, up] { Receive(up, gCClock::Microseconds(), -1); });
-    ASSERT_EQ(Press(samples.front().step, t0), eNoError);
+    steps.push_back([this, up] { Receive(up, -1); });
+    ASSERT_EQ(Press(samples.front().step), eNoError);
     ASSERT_EQ(xs.size(), samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         EXPECT_EQ(xs[i], samples[i].step.x);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 #include "foundation/Clock.h"
 #include "platform/TabletServices.h"
@@ -191,7 +193,7 @@ TEST(EventClock, StampsAcrossTheWrapKeepTheirTimes) {
 
 // What waits before a press is of no use once the event loop handles the
 // press; what is left of a gesture goes at its end, a later gesture's
-// samples staying; a queue nobody reads keeps the newest.
+// samples staying.
 TEST_F(Tablet, AHandledPressComesFirstAndAGesturesEndKeepsTheNext) {
     CTabletServices& tablet = *app.TabletServices();
     const auto inject = [&](EInputKind kind, int32_t button, int32_t x) {
@@ -225,11 +227,82 @@ TEST_F(Tablet, AHandledPressComesFirstAndAGesturesEndKeepsTheNext) {
     EXPECT_EQ(next(), 31.0f);
     tablet.FlushQueue();
     EXPECT_EQ(next(), 40.0f);
-    // Unread, the queue keeps the newest samples.
-    for (int32_t x = 0; x < CTabletServices::kQueueCapacity + 3; ++x) {
-        inject(EInputKind::eMouseMove, 0, x);
+}
+
+// A gesture made while the program is busy for longer than the queue lasts:
+// the queue stays within its size, and still holds the press, the release
+// and every place where the path turned back, so the stroke read late
+// reaches as far as the hand went, in order. Where every move turns back
+// (or hardly any moves come between the clicks) it still stays within its
+// size, the press first and the release last, the path's reach kept.
+TEST_F(Tablet, ABusyBacklogLongerThanTheQueueKeepsItsPressReleaseAndReach) {
+    CTabletServices& tablet = *app.TabletServices();
+    const auto inject = [&](EInputKind kind, int32_t button, int32_t x) {
+        app.InjectInput(MouseRecord(kind, button, 0, gCPoint(x, 600)));
+    };
+    // Back and forth between 300 and 700 in steps of 4 px: 200 legs.
+    const auto legs = [](int32_t i) {
+        const int32_t along = i % 200;
+        return along < 100 ? 304 + 4 * along : 696 - 4 * (along - 100);
+    };
+    const auto everyMoveTurns = [](int32_t i) { return i % 2 ? 300 : 700; };
+    const struct {
+        const char* name;
+        int32_t (*x)(int32_t);
+        int32_t turns; // times the path reaches 300 or 700 after the press
+    } cases[] = {{"legs", legs, 200}, {"every move turns back", everyMoveTurns, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        inject(EInputKind::eMouseDown, kButtonPrimary, 300);
+        for (int32_t i = 0; i < 20000; ++i) {
+            inject(EInputKind::eMouseMove, 0, c.x(i));
+        }
+        inject(EInputKind::eMouseUp, kButtonPrimary, c.x(19999));
+        std::vector<CInputSample> taken;
+        for (CInputSample sample; tablet.TakeSample(sample);) {
+            taken.push_back(sample);
+        }
+        ASSERT_LE(taken.size(), size_t(CTabletServices::kQueueCapacity));
+        ASSERT_GE(taken.size(), 2u);
+        EXPECT_EQ(taken.front().edge, 1);
+        EXPECT_EQ(taken.front().point.x, 300.0f);
+        EXPECT_EQ(taken.back().edge, -1);
+        EXPECT_EQ(taken.back().point.x, float(c.x(19999)));
+        float lo = 300.0f, hi = 300.0f, end = 300.0f;
+        int32_t turns = 0;
+        for (size_t i = 1; i + 1 < taken.size(); ++i) {
+            const float x = taken[i].point.x;
+            EXPECT_EQ(taken[i].edge, 0) << i;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+            if ((x == 300.0f || x == 700.0f) && x != end) {
+                end = x;
+                ++turns;
+            }
+        }
+        EXPECT_EQ(lo, 300.0f);
+        EXPECT_EQ(hi, 700.0f);
+        if (c.turns > 0) {
+            EXPECT_EQ(turns, c.turns) << "every turn kept";
+        }
     }
-    EXPECT_EQ(next(), 3.0f);
+
+    // Clicks alone, more than the queue holds: whole clicks, the newest.
+    for (int32_t x = 0; x < CTabletServices::kQueueCapacity; ++x) {
+        inject(EInputKind::eMouseDown, kButtonPrimary, x);
+        inject(EInputKind::eMouseUp, kButtonPrimary, x);
+    }
+    std::vector<CInputSample> clicks;
+    for (CInputSample sample; tablet.TakeSample(sample);) {
+        clicks.push_back(sample);
+    }
+    ASSERT_LE(clicks.size(), size_t(CTabletServices::kQueueCapacity));
+    ASSERT_GE(clicks.size(), 2u);
+    for (size_t i = 0; i < clicks.size(); ++i) {
+        EXPECT_EQ(clicks[i].edge, i % 2 ? -1 : 1) << i;
+        EXPECT_EQ(clicks[i].point.x, clicks[i - i % 2].point.x) << i;
+    }
+    EXPECT_EQ(clicks.back().point.x, float(CTabletServices::kQueueCapacity - 1));
 }
 
 TEST_F(Tablet, ButtonDownIsThePrimaryButton) {
