@@ -213,7 +213,7 @@ void CAppMac::DispatchRecord(CInputEvent& e) {
 
 int32_t CAppMac::PumpMessage() {
     if (CQuitSignals::Take()) {
-        m_fQuitPending = 1; // the desktop's quit, as SIGTERM and SIGINT ask
+        m_fQuitPending = 1; // the desktop's quit, as the quit signals ask
     }
     if (m_fQuitPending && !m_fClosing) {
         m_fQuitPending = 0;

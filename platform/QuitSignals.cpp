@@ -17,11 +17,17 @@ CQuitSignals::CQuitSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, &m_OldTerm);
     sigaction(SIGINT, &action, &m_OldInt);
+    // A hang-up the program was started to ignore (nohup) stays ignored.
+    sigaction(SIGHUP, nullptr, &m_OldHangUp);
+    if (m_OldHangUp.sa_handler != SIG_IGN) {
+        sigaction(SIGHUP, &action, nullptr);
+    }
 }
 
 CQuitSignals::~CQuitSignals() {
     sigaction(SIGTERM, &m_OldTerm, nullptr);
     sigaction(SIGINT, &m_OldInt, nullptr);
+    sigaction(SIGHUP, &m_OldHangUp, nullptr);
 }
 
 bool CQuitSignals::Take() {

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "foundation/Utf8.h"
 #include "platform/AppMac.h"
 #include "platform/InputEvent.h"
+#include "platform/QuitSignals.h"
 #include "platform/tests/SDLEvents.h"
 #include "testsupport/platform/HeadlessWindow.h"
 
@@ -169,6 +171,84 @@ TEST_F(EventLoop, AFileDialogsPumpRepaintsDropsInputAndKeepsTheQuit) {
     app.PumpMessage();
     EXPECT_EQ(app.IsAppClosing(), 1);
     EXPECT_EQ(CAppBase::m_pMainWnd, nullptr);
+}
+
+// The signal that reached the handler in place before the loop's.
+volatile std::sig_atomic_t s_nEarlierSignal = 0;
+extern "C" void NoteEarlierSignal(int signal) {
+    s_nEarlierSignal = signal;
+}
+
+// Puts a signal's handler back as it was when the object goes.
+class CKeptHandler {
+public:
+    CKeptHandler(int signal, void (*handler)(int)) : m_nSignal(signal) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &m_Old);
+    }
+    ~CKeptHandler() { sigaction(m_nSignal, &m_Old, nullptr); }
+    CKeptHandler(const CKeptHandler&) = delete;
+    CKeptHandler& operator=(const CKeptHandler&) = delete;
+
+private:
+    int m_nSignal;
+    struct sigaction m_Old {};
+};
+
+class QuitSignal : public HeadlessWindow, public ::testing::WithParamInterface<int> {};
+
+// Each quit signal (SIGHUP is what closing the program's terminal sends)
+// only notes the quit while the loop's handlers are in place. One that
+// comes while a dialog program is up, an alert among them, is kept through
+// the dialog's pump and acted on once the dialog has been answered: the
+// loop's next pass quits as the close box does. Once the loop's handlers
+// go, the handler from before hears the signal again.
+TEST_P(QuitSignal, IsKeptThroughADialogAndQuitsAfterIt) {
+    MakeMain(0, gCRPoint(400, 300), gCRPoint(0, 0));
+    Focus();
+    app.PumpMessage();
+    const CKeptHandler earlier(GetParam(), &NoteEarlierSignal);
+    s_nEarlierSignal = 0;
+    {
+        const CQuitSignals signals;
+        ASSERT_EQ(std::raise(GetParam()), 0);
+        CAppMac::ModalPump(); // the dialog still up
+        EXPECT_EQ(app.IsAppClosing(), 0) << "nothing happens under the dialog";
+        ASSERT_NE(Main(), nullptr);
+        app.PumpMessage(); // the dialog answered
+        EXPECT_EQ(app.IsAppClosing(), 1);
+        EXPECT_EQ(CAppBase::m_pMainWnd, nullptr);
+        EXPECT_FALSE(CQuitSignals::Take()) << "taken once";
+        EXPECT_EQ(s_nEarlierSignal, 0);
+    }
+    ASSERT_EQ(std::raise(GetParam()), 0);
+    EXPECT_EQ(s_nEarlierSignal, GetParam()) << "the handler from before is back";
+    EXPECT_FALSE(CQuitSignals::Take());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM  ? "SIGTERM"
+                                                : info.param == SIGINT ? "SIGINT"
+                                                                       : "SIGHUP");
+                         });
+
+// A program started to ignore hang-ups (nohup) goes on ignoring them.
+TEST_F(EventLoop, AnIgnoredHangUpStaysIgnored) {
+    MakeMain(0, gCRPoint(400, 300), gCRPoint(0, 0));
+    const CKeptHandler ignored(SIGHUP, SIG_IGN);
+    {
+        const CQuitSignals signals;
+        ASSERT_EQ(std::raise(SIGHUP), 0);
+        app.PumpMessage();
+        EXPECT_EQ(app.IsAppClosing(), 0);
+        EXPECT_NE(Main(), nullptr);
+    }
+    struct sigaction now {};
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
 }
 
 // The quit keys the loop takes before the window: Ctrl+Q and Alt+F4, each
