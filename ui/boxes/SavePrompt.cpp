@@ -2,6 +2,8 @@
 
 #include "foundation/Input.h"
 #include "foundation/MessageIds.h"
+#include "ui/SMKBackdrop.h"
+#include "ui/boxes/PromptBacking.h"
 #include "ui/panels/PanelHighlight.h"
 #include "ui/panels/PressTracking.h"
 #include "widgets/Backdrop.h"
@@ -33,6 +35,11 @@ error CSavePrompt::SetupRoot() {
     }
     m_pRoot->SetKeyDown(&CSavePrompt::RootKey, this);
     m_pRoot->SetMessage(&CSavePrompt::RootMessage, this);
+    // Over a box or panel the glass stands on the window as it is without
+    // them, so it reads as over the painting.
+    if (auto* window = dynamic_cast<CSMKBackdrop*>(m_pBackdrop)) {
+        m_pRoot->SetRenderProc(&PromptBacking::Render, window);
+    }
     for (const uint32_t id : {kSaveID, kDiscardID, kCancelID}) {
         CWidget* button = m_pRoot->FindByID(id);
         if (!button) {

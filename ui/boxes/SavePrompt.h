@@ -31,9 +31,10 @@ public:
 
     // Finds the root (1000) in the backdrop and its three buttons (1031
     // save, 1032 discard, 1033 cancel), hooks the keys and outside presses
-    // on the root and the click and highlight on each button, which gets
-    // its time step. 21 when a widget is missing, 23 when a time step
-    // cannot be made; it stops at the first failure.
+    // on the root, and in the program's backdrop its drawing over what it
+    // stands on (PromptBacking), and the click and highlight on each
+    // button, which gets its time step. 21 when a widget is missing, 23
+    // when a time step cannot be made; it stops at the first failure.
     error SetupRoot();
     // Remembers the action (0 quit, 1 open, 2 new painting, 3 import),
     // brings the root to the front, shows and focuses it, makes it modal

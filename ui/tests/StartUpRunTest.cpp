@@ -23,12 +23,14 @@
 
 #include "FileIO/FileTypes.h"
 #include "FileIO/gCFile.h"
+#include "FileIO/gCFileIO.h"
 #include "foundation/Input.h"
 #include "foundation/MessageIds.h"
 #include "foundation/Utf8.h"
 #include "imaging/ImLocker.h"
 #include "imaging/ImageIO.h"
 #include "paint/Backbone.h"
+#include "platform/AppMac.h"
 #include "platform/InputEvent.h"
 #include "platform/QuitSignals.h"
 #include "platform/WindowBase.h"
@@ -183,8 +185,32 @@ TEST_F(StartUpRun, AStrokeIsPaintedUndoneRedoneAndTheQuitEndsTheProgram) {
 
 // Every way of quitting takes the same path: with a modified painting the
 // save prompt comes up and the program keeps running. Escape never quits,
-// with or without a button held.
-enum class EQuitWay { eCtrlQ, eSuperQ, eAltF4, eCloseBox, eDesktopQuit, eSigterm, eSigint };
+// with or without a button held. SIGHUP is what closing the terminal the
+// program was started from sends.
+enum class EQuitWay {
+    eCtrlQ,
+    eSuperQ,
+    eAltF4,
+    eCloseBox,
+    eDesktopQuit,
+    eSigterm,
+    eSigint,
+    eSighup
+};
+
+// The signal of a way of quitting by signal; 0 for the other ways.
+int SignalOf(EQuitWay way) {
+    switch (way) {
+    case EQuitWay::eSigterm:
+        return SIGTERM;
+    case EQuitWay::eSigint:
+        return SIGINT;
+    case EQuitWay::eSighup:
+        return SIGHUP;
+    default:
+        return 0;
+    }
+}
 
 class QuitWay : public StartUpRun, public ::testing::WithParamInterface<EQuitWay> {
 protected:
@@ -213,7 +239,8 @@ protected:
         }
         case EQuitWay::eSigterm:
         case EQuitWay::eSigint:
-            ASSERT_EQ(std::raise(GetParam() == EQuitWay::eSigterm ? SIGTERM : SIGINT), 0);
+        case EQuitWay::eSighup:
+            ASSERT_EQ(std::raise(SignalOf(GetParam())), 0);
             EXPECT_FALSE(Backdrop()->SavePrompt()->IsShown()) << "nothing happens in the handler";
             program->PumpMessage();
             break;
@@ -292,11 +319,54 @@ TEST_P(QuitOverBox, OverTheNewPaintingPanelAfterDontSaveItStillAsks) {
 INSTANTIATE_TEST_SUITE_P(Ways, QuitWay,
                          ::testing::Values(EQuitWay::eCtrlQ, EQuitWay::eSuperQ, EQuitWay::eAltF4,
                                            EQuitWay::eCloseBox, EQuitWay::eDesktopQuit,
-                                           EQuitWay::eSigterm, EQuitWay::eSigint));
+                                           EQuitWay::eSigterm, EQuitWay::eSigint,
+                                           EQuitWay::eSighup));
 INSTANTIATE_TEST_SUITE_P(Ways, QuitOverBox,
                          ::testing::Values(EQuitWay::eCtrlQ, EQuitWay::eAltF4, EQuitWay::eCloseBox,
                                            EQuitWay::eDesktopQuit, EQuitWay::eSigterm,
-                                           EQuitWay::eSigint));
+                                           EQuitWay::eSigint, EQuitWay::eSighup));
+
+// A quit signal that comes while an alert stands waits for it, whatever
+// the alert's own loop does meanwhile (a dialog program's alert keeps the
+// window painted): once the alert is answered, the loop's next pass asks
+// about the modified painting, never while the alert is up.
+class QuitSignalUnderAlert : public StartUpRun, public ::testing::WithParamInterface<EQuitWay> {};
+
+TEST_P(QuitSignalUnderAlert, AsksOnceTheAlertIsAnswered) {
+    ASSERT_EQ(Start(), eNoError);
+    Focus();
+    CInputScript(*program).Run(); // what the window had waiting
+    ASSERT_EQ(CSMKBackbone::Registered()->ProcessData(eCmdMarkModified, this, 0, 1), 0);
+    CSMKBackdrop* backdrop = Backdrop();
+    // The manual cannot be opened: an alert says so.
+    struct SNoOpener {
+        SNoOpener() {
+            gCFileIO::SetLauncher([](const std::vector<std::string>&) { return false; });
+        }
+        ~SNoOpener() { gCFileIO::SetLauncher(nullptr); }
+    } noOpener;
+    const CQuitSignals signals;
+    bool askedUnderAlert = false;
+    program->m_OnAlert = [&] {
+        ASSERT_EQ(std::raise(SignalOf(GetParam())), 0);
+        for (int i = 0; i < 3; ++i) {
+            CAppMac::ModalPump();
+        }
+        askedUnderAlert = !CAppBase::m_pMainWnd || backdrop->SavePrompt()->IsShown();
+    };
+    CInputScript(*program).Key(kKeyCodeF1).Run();
+    program->m_OnAlert = nullptr;
+    ASSERT_EQ(program->m_aAlerts.size(), 1u);
+    EXPECT_FALSE(askedUnderAlert);
+    CInputScript(*program).Run();
+    ASSERT_NE(CAppBase::m_pMainWnd, nullptr) << "the painting is not lost";
+    EXPECT_TRUE(backdrop->SavePrompt()->IsShown());
+    EXPECT_EQ(backdrop->ModalCount(), 1);
+    EXPECT_EQ(program->m_aAlerts.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalUnderAlert,
+                         ::testing::Values(EQuitWay::eSigterm, EQuitWay::eSighup));
 
 // The quit keys are taken before any box, picker or menu sees them: over
 // each, a modified painting raises the save prompt in front of it (a menu
@@ -402,21 +472,88 @@ TEST_P(QuitKeyOver, QuitsThroughTheSavePromptWhateverIsUp) {
     EXPECT_TRUE(program->m_aAlerts.empty());
 }
 
+// A case's words as a test name: every other character an underscore.
+std::string TestName(std::string words) {
+    for (char& c : words) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return words;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Overs, QuitKeyOver,
     ::testing::Combine(::testing::Range(size_t(0), std::size(kQuitOvers)),
                        ::testing::Range(size_t(0), std::size(kQuitKeys)), ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<size_t, size_t, bool>>& info) {
-        std::string name = std::string(kQuitOvers[std::get<0>(info.param)].name) + "_" +
-                           kQuitKeys[std::get<1>(info.param)].name +
-                           (std::get<2>(info.param) ? "_modified" : "_unmodified");
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) {
-                c = '_';
+        return TestName(std::string(kQuitOvers[std::get<0>(info.param)].name) + "_" +
+                        kQuitKeys[std::get<1>(info.param)].name +
+                        (std::get<2>(info.param) ? "_modified" : "_unmodified"));
+    });
+
+// The save prompt over a box or panel reads as it does over the painting:
+// inside its rounded corners every pixel is the same, none of the box's
+// words or edges showing through its glass, while around it the box stays.
+class PromptOver : public StartUpRun, public ::testing::WithParamInterface<size_t> {
+protected:
+    // The pixels inside the prompt's rounded corners (its radius and the
+    // edge's pixel left out at each) that differ between two shots.
+    int32_t DifferingInPrompt(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        const gCRect r = Backdrop()->SavePrompt()->Root()->Rect();
+        constexpr int32_t kCorner = 11;
+        int32_t differing = 0;
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            for (int32_t x = r.left; x < r.right; ++x) {
+                const bool corner = (x < r.left + kCorner || x >= r.right - kCorner) &&
+                                    (y < r.top + kCorner || y >= r.bottom - kCorner);
+                if (!corner && At(a, gCPoint(x, y)) != At(b, gCPoint(x, y))) {
+                    ++differing;
+                }
             }
         }
-        return name;
-    });
+        return differing;
+    }
+};
+
+TEST_P(PromptOver, ThePromptReadsAsOverThePainting) {
+    ASSERT_EQ(Start(), eNoError);
+    Focus();
+    CInputScript(*program).Run(); // what the window had waiting
+    CSMKBackdrop* backdrop = Backdrop();
+    const std::vector<uint32_t> painting = Shown();
+    kQuitOvers[GetParam()].show(backdrop);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<uint32_t> box = Shown();
+    ASSERT_GT(DifferingInPrompt(box, painting), 1000) << "the box stands where the prompt comes";
+
+    ASSERT_EQ(CSMKBackbone::Registered()->ProcessData(eCmdMarkModified, this, 0, 1), 0);
+    const SQuitKey& quit = kQuitKeys[0];
+    CInputScript(*program).Key(quit.key, quit.modifiers).Run();
+    ASSERT_TRUE(backdrop->SavePrompt()->IsShown());
+    const std::vector<uint32_t> overBox = Shown();
+    // The quit cancelled and the box closed, the prompt over the painting.
+    for (int32_t i = 0; i < 4 && backdrop->ModalCount() > 0; ++i) {
+        CInputScript(*program).Key(kKeyCodeEscape).Run();
+    }
+    ASSERT_EQ(backdrop->ModalCount(), 0);
+    CInputScript(*program).Key(quit.key, quit.modifiers).Run();
+    ASSERT_TRUE(backdrop->SavePrompt()->IsShown());
+    const std::vector<uint32_t> overPainting = Shown();
+    EXPECT_EQ(DifferingInPrompt(overBox, overPainting), 0);
+    // Beside the prompt the box is still drawn.
+    const gCRect r = backdrop->SavePrompt()->Root()->Rect();
+    const gCPoint beside(r.left + 40, r.top - 2);
+    EXPECT_EQ(At(overBox, beside), At(box, beside));
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
+
+// The boxes that stand where the prompt comes: the welcome and about
+// boxes, the canvas picker and the new-painting panel.
+INSTANTIATE_TEST_SUITE_P(Boxes, PromptOver, ::testing::Range(size_t(0), size_t(4)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return TestName(kQuitOvers[info.param].name);
+                         });
 
 // Counts the preferences files put in place: the whole new file's hook
 // runs while its temporary lies beside the target.

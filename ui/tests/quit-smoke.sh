@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Quitting in the real program on a virtual X display (1280 x 1024), with an
 # empty preferences file (no welcome box). It works as a painter does:
-# - a stroke marks the painting; n asks whether to save it first, and Don't
-#   Save (n) brings the new-painting panel;
-# - over that panel Ctrl+Q, Alt+F4 and SIGTERM (the desktop's quit) each
-#   raise the save prompt in front of it, the program still running, and
-#   Escape cancels the quit with the panel still up: the painting is not
-#   yet replaced, so it is not lost;
+# - a stroke marks the painting;
+# - F1 with no opener for the manual brings an alert; SIGTERM sent while it
+#   stands waits for it: once the alert is answered the save prompt comes,
+#   and Escape cancels the quit;
+# - n asks whether to save the painting first, and Don't Save (n) brings
+#   the new-painting panel;
+# - over that panel Ctrl+Q, Alt+F4, SIGTERM (the desktop's quit) and SIGHUP
+#   (the terminal closed) each raise the save prompt in front of it, the
+#   program still running, and Escape cancels the quit with the panel still
+#   up: the painting is not yet replaced, so it is not lost. Inside its
+#   rounded corners the prompt is the same, pixel for pixel, as over the
+#   painting: none of the panel's words or edges show through its glass;
 # - Escape on the panel brings back the painting as it was;
+# - over the about box Ctrl+Q raises the prompt, as readable as over the
+#   painting; Escape cancels the quit and a second closes the box;
 # - with the File menu open, Ctrl+Q closes the menu and raises the prompt:
 #   nothing of the menu stays drawn behind it;
 # - Don't Save then ends the program with status 0.
@@ -31,6 +39,12 @@ x11_program_setup "$1" "$2" 'quit-*.png'
 no_first_run
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
+
+# An opener of the manual that fails at once, as xdg-open does when nothing
+# on the machine can open it, first on the program's PATH.
+mkdir -p "$work/bin" && printf '#!/bin/sh\nexit 3\n' >"$work/bin/xdg-open" &&
+  chmod +x "$work/bin/xdg-open" || fail "cannot make the stand-in xdg-open"
+export PATH="$work/bin:$PATH"
 
 x11_program_start
 
@@ -57,6 +71,40 @@ prompt_shown() {
   read -r r g b < <(pixel "$1" 740 548)
   [ "$r" -gt 200 ] && [ "$g" -gt 130 ] && [ "$g" -lt 180 ] && [ "$b" -lt 100 ]
 }
+# Whether the prompt in shot $1 is, inside its rounded corners (10 pixels
+# in from each edge), the same pixel for pixel as the prompt over the
+# painting in shot quit-new-asks: whatever stands under it shows nothing
+# through its glass.
+prompt_as_over_painting() {
+  local n
+  n=$(differing "$1" quit-new-asks 420x148+430+438)
+  await_said="$n pixels of the prompt differ from the prompt over the painting"
+  [ "$n" = 0 ]
+}
+
+# F1 with no opener for the manual: an alert says so. SIGTERM sent while
+# it stands asks nothing under it; once it is answered (Return, the
+# alert's keyboard focus given first: without a window manager the focus
+# follows the pointer), the prompt comes, and Escape cancels the quit.
+xdotool key F1
+await "an alert for the manual that could not be opened" any_alert
+await "the alert drawn (see $shots/quit-alert.png)" settled quit-alert alert_drawn quit-alert
+kill -TERM "$pid"
+# A box mapped a moment ago may drop an early Return: pressed again on
+# each look for as long as the alert shows.
+alert_answered() {
+  is_visible "$alert" || return 0
+  xdotool windowfocus "$alert" key Return 2>/dev/null
+  return 1
+}
+await "Return to answer the alert" alert_answered
+gone "$pid" && fail "SIGTERM under the alert ended the program without asking"
+await "the prompt once the alert is answered (see $shots/quit-after-alert.png)" \
+  settled quit-after-alert prompt_shown quit-after-alert
+timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+xdotool key Escape
+await "Escape to cancel the quit (see $shots/quit-after-alert-cancelled.png)" \
+  settled quit-after-alert-cancelled same_as quit-after-alert-cancelled quit-painted
 # The new-painting panel, centred over the blurred window, without the
 # prompt: its Create face (772..883, 664..695) ochre.
 panel_shown() { ! prompt_shown "$1" && is_ochre "$1" 800 672; }
@@ -77,17 +125,20 @@ quit_by() {
   case $1 in
   ctrl+q | alt+F4) xdotool key "$1" ;;
   SIGTERM) kill -TERM "$pid" ;;
+  SIGHUP) kill -HUP "$pid" ;;
   esac
 }
 # A program that quits without asking has nothing more to wait for.
 asked_or_gone() { gone "$pid" || settled "$1" prompt_shown "$1"; }
-for way in ctrl+q alt+F4 SIGTERM; do
+for way in ctrl+q alt+F4 SIGTERM SIGHUP; do
   name=quit-over-panel-${way//+/-}
   quit_by "$way"
   await "$way over the new-painting panel to raise the save prompt (see $shots/$name.png)" \
     asked_or_gone "$name"
   gone "$pid" && fail "$way over the new-painting panel ended the program without asking"
   stroke_kept "$name" || fail "$way over the new-painting panel: the stroke is gone (see $shots/$name.png)"
+  prompt_as_over_painting "$name" ||
+    fail "$way over the new-painting panel: $await_said (see $shots/$name.png and $shots/quit-new-asks.png)"
   xdotool key Escape
   await "Escape to cancel the quit and leave the panel up (see $shots/$name-cancelled.png)" \
     settled "$name-cancelled" panel_shown "$name-cancelled"
@@ -100,18 +151,48 @@ xdotool key Escape Escape
 await "Escape to close the panel over the painting (see $shots/quit-panel-closed.png)" \
   settled quit-panel-closed same_as quit-panel-closed quit-painted
 
-# The File menu open, then Ctrl+Q: the prompt, and the menu gone from
-# behind it.
+# The menu bar hangs at the window's right edge: its titles File and Help,
+# the left edges of their menus, and their rows 26 pixels each from the
+# bar's bottom (y 48).
 bar=$((1280 - 540))
-file_x=$((bar + 63)) file_left=$((bar + 42)) title_y=30
+file_x=$((bar + 63)) file_left=$((bar + 42)) help_x=$((bar + 215)) help_left=$((bar + 191))
+title_y=30
+# Whether the menu whose left edge is at x $2 hangs open in shot $1: its
+# dark glass at the left margin and its first row's bright words.
 menu_open() {
-  is_dark "$1" $((file_left + 5)) 55 &&
-    [ "$(convert "$shots/$1.png" -crop "60x14+$((file_left + 10))+54" +repage -colorspace gray \
+  is_dark "$1" $(($2 + 5)) 55 &&
+    [ "$(convert "$shots/$1.png" -crop "60x14+$(($2 + 10))+54" +repage -colorspace gray \
       -format '%[fx:maxima > 0.6]' info:)" = 1 ]
 }
+
+# Help > About: the about box, its dark glass over the middle of the
+# blurred window, no prompt.
+click "$help_x" "$title_y"
+await "the Help menu under its title (see $shots/quit-help-menu.png)" \
+  settled_here quit-help-menu menu_open quit-help-menu "$help_left"
+click $((help_left + 30)) $((48 + 26 + 13))
+about_shown() { is_dark "$1" 640 470 && ! prompt_shown "$1" && ! painted_as_before "$1"; }
+painted_as_before() { [ "$(differing "$1" quit-painted 440x168+420+428)" = 0 ]; }
+await "the about box (see $shots/quit-about.png)" settled quit-about about_shown quit-about
+# Ctrl+Q over it: the prompt in front, none of the box's words showing
+# through its glass.
+xdotool key ctrl+q
+await "Ctrl+Q over the about box to raise the prompt (see $shots/quit-over-about.png)" \
+  settled quit-over-about prompt_shown quit-over-about
+prompt_as_over_painting quit-over-about ||
+  fail "the prompt over the about box: $await_said (see $shots/quit-over-about.png and $shots/quit-new-asks.png)"
+xdotool key Escape
+await "Escape to cancel the quit over the about box (see $shots/quit-about-again.png)" \
+  settled quit-about-again same_as quit-about-again quit-about
+xdotool key Escape
+await "Escape to close the about box (see $shots/quit-about-closed.png)" \
+  settled quit-about-closed same_as quit-about-closed quit-painted
+
+# The File menu open, then Ctrl+Q: the prompt, and the menu gone from
+# behind it.
 click "$file_x" "$title_y"
 await "the File menu under its title (see $shots/quit-file-menu.png)" \
-  settled_here quit-file-menu menu_open quit-file-menu
+  settled_here quit-file-menu menu_open quit-file-menu "$file_left"
 xdotool key ctrl+q
 # Where the menu hung (from its left edge, 240 x 260 under the bar) shows
 # the painting as it was, the pointer there aside.
