@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 
 #include "FileIO/Spawn.h"
 #include "foundation/Utf8.h"
+#include "platform/MacWindow.h"
 #include "platform/detail/X11ErrorGuard.h"
 #include "testsupport/platform/TestApp.h"
 
@@ -64,6 +66,20 @@ protected:
         return output;
     }
 
+    // Waits for the server's answer to every request the application has
+    // made so far: XSync's round trip on the application's own connection
+    // hands each error that came meanwhile to the handler before it
+    // returns.
+    void ReadAnswersSoFar() {
+        auto* window = dynamic_cast<CMacWindow*>(CAppBase::m_pMainWnd.get());
+        ASSERT_NE(window, nullptr);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(window->GetSDLWindow(), &info)) << SDL_GetError();
+        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+        XSync(info.info.x11.display, False);
+    }
+
     CTestApp app;
 };
 
@@ -102,7 +118,10 @@ TEST_F(X11Clipboard, AnAskerThatClosedBeforeTheAnswerCostsNothing) {
     int status = -1;
     EXPECT_EQ(ReadByPeer(status), "caf\u00e9");
     EXPECT_EQ(status, 0) << "xclip -o ended with " << status << " (124: no answer in 60 s)";
-    // The gone asker's request came before xclip's, so its error too.
+    // The gone asker's request came before xclip's, so its answer was
+    // written before xclip's; the error it met may still be on its way
+    // when xclip ends, and is read here.
+    ReadAnswersSoFar();
     EXPECT_GT(X11ErrorGuard::PassedOverCount(), passedOver) << "no answer met the gone window";
 }
 
