@@ -11,9 +11,13 @@
 # - a line and a 13-leg zig-zag the program sees only once they are over,
 #   as a busy program does, are painted whole: the line at full strength
 #   along its length, the zig-zag with every turn;
+# - a gesture of 5000 moves back and forth made while the program is
+#   stopped, longer than the samples it keeps waiting, is painted from its
+#   press to its release over its whole width;
 # - the drag and hold again on a 5000 x 5000 painting (a picture named at
 #   start), seen whole at 12.5 %; before that, at 25 %, a fast pencil
-#   zig-zag, finished once the screen settles after its release.
+#   zig-zag, finished with every turn once the screen settles after its
+#   release.
 # Each wait's length goes where scripts/stress-x11.sh reads it; the one
 # named "held" is the time from the stop, the ones named "finished" and
 # "zig-zag" the times from the release. The shots (pen-*) are kept in
@@ -41,15 +45,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
 eval "$(xdotool getdisplaygeometry --shell)"
 [ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
 
-# What changed between shots $1 and $2: white where they differ, in mask $3.
-change_mask() {
-  convert "$shots/$1.png" "$shots/$2.png" -compose difference -composite \
-    -threshold 0 -colorspace gray -threshold 0 "$shots/$3.png"
-}
-# Whether mask $1 holds a changed pixel within $4 pixels of ($2, $3).
-changed_near() {
-  [ "$(convert "$shots/$1.png" -crop "$(($4 * 2 + 1))x$(($4 * 2 + 1))+$(($2 - $4))+$(($3 - $4))" \
-    +repage -format '%[max]' info:)" != 0 ]
+# Whether mask $1 holds a changed pixel within $2 pixels of each of the
+# points $3 $4, $5 $6, ...: one reading of the mask for all of them, as a
+# loaded machine takes a second or more for each.
+changed_near_each() {
+  local mask=$1 r=$2 points crops=() i
+  shift 2
+  points=("$@")
+  for ((i = 0; i + 1 < ${#points[@]}; i += 2)); do
+    crops+=('(' +clone -crop "$((r * 2 + 1))x$((r * 2 + 1))+$((points[i] - r))+$((points[i + 1] - r))"
+      +repage -format '%[max] ' -write info: +delete ')')
+  done
+  [[ " $(convert "$shots/$mask.png" "${crops[@]}" null:) " != *" 0 "* ]]
 }
 
 # The program on the file $1 (none: a new painting), its window filling the
@@ -125,13 +132,19 @@ fast_drag_and_hold() {
     settled "$run-stroke" finished
 }
 
-# Input made while the program is stopped (SIGSTOP), as a busy program
-# meets it: the xdotool command $@ runs, then the program goes on and reads
-# all of it at once. $run names the shots.
-while_stopped() {
-  local made
+# A gesture made while the program is stopped (SIGSTOP), as a busy program
+# meets it: pressed at ($1, $2), moved through the points after it ($3 $4,
+# $5 $6, ...) in turn and released at the last; then the program goes on
+# and reads all of it at once. $run names the shots.
+stopped_gesture() {
+  local points=("$@") drag i made
+  drag=(mousemove --sync "$1" "$2" mousedown 1)
+  for ((i = 2; i + 1 < ${#points[@]}; i += 2)); do
+    drag+=(mousemove --sync "${points[i]}" "${points[i + 1]}")
+  done
+  drag+=(mouseup 1)
   kill -STOP "$pid" || fail "cannot stop the program ($run)"
-  timeout 60 xdotool "$@"
+  timeout 60 xdotool "${drag[@]}"
   made=$?
   kill -CONT "$pid" || fail "cannot let the program go on ($run)"
   ((made == 0)) || fail "waited 60 s for xdotool ($run)"
@@ -162,14 +175,13 @@ full_strength() {
 # to 20 px short of the release (the pens' tapered end). $3 names the
 # shots; $3-start is the screen before.
 busy_drag() {
-  local from=$1 to=$(($1 + 400)) x drag
+  local from=$1 to=$(($1 + 400)) x points
   y=$2 run=$3
-  drag=(mousemove --sync "$from" "$y" mousedown 1)
+  points=("$from" "$y")
   for ((x = from + 20; x <= to; x += 20)); do
-    drag+=(mousemove --sync "$x" "$y")
+    points+=("$x" "$y")
   done
-  drag+=(mouseup 1)
-  while_stopped "${drag[@]}"
+  stopped_gesture "${points[@]}"
   whole() {
     change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
       changed_near "$run-stroke-change" $((from + 10)) "$y" 2 &&
@@ -179,54 +191,84 @@ busy_drag() {
     settled "$run-stroke" whole
 }
 
+# Whether the zig-zag pressed at ($1, $3), its legs turning at x $2 and x
+# $1 in turn, each $4 px lower than the one before, is painted within 6 px
+# of each of its first $5 turns: shot $run-stroke against $run-start.
+zigzag_turns_painted() {
+  local left=$1 right=$2 top=$3 drop=$4 k corners=()
+  for ((k = 1; k <= $5; k++)); do
+    corners+=($((k % 2 ? right : left)) $((top + k * drop)))
+  done
+  change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
+    changed_near_each "$run-stroke-change" 6 "${corners[@]}"
+}
+
 # A zig-zag of 13 legs from x $1 to x $2, pressed at ($1, $3), each leg
 # $4 px lower than the one before, made while the program is stopped: all
 # of it reaches the program at once. Every turn is painted: the shot
 # changed within 6 px of each. $5 names the shots; $5-start is the screen
 # before.
 stopped_zigzag() {
-  local left=$1 right=$2 top=$3 drop=$4 k drag
+  local left=$1 right=$2 top=$3 drop=$4 k points
   run=$5
-  drag=(mousemove --sync "$left" "$top" mousedown 1)
+  points=("$left" "$top")
   for ((k = 1; k <= 13; k++)); do
-    drag+=(mousemove --sync $((k % 2 ? right : left)) $((top + k * drop)))
+    points+=($((k % 2 ? right : left)) $((top + k * drop)))
   done
-  drag+=(mouseup 1)
-  while_stopped "${drag[@]}"
-  turns() {
-    change_mask "$run-start" "$run-stroke" "$run-stroke-change" || return 1
-    for ((k = 1; k < 13; k++)); do
-      changed_near "$run-stroke-change" $((k % 2 ? right : left)) $((top + k * drop)) 6 || return 1
-    done
+  stopped_gesture "${points[@]}"
+  await "zig-zag: its 13 turns painted ($run, see $shots/$run-stroke.png)" \
+    settled "$run-stroke" zigzag_turns_painted "$left" "$right" "$top" "$drop" 12
+}
+
+# A long gesture made while the program is stopped, more samples than the
+# program keeps waiting: pressed at ($1, $3), $4 moves back and forth along
+# y = $3 between x $1 and x $2 in steps of $5 px, then the release, all of
+# it reaching the program at once. The queue keeps the press, the release
+# and every turn, merging moves in between, so the stroke runs from the
+# press to the release over the whole width: every column changed within
+# 6 px of y = $3, from 4 px inside x $1 to 4 px inside x $2 (the pens'
+# line turning back on itself ends 3 px short of the turn, as the same
+# gesture made calmly does). $6 names the shots; $6-start is the screen
+# before.
+long_busy_gesture() {
+  local left=$1 right=$2 moves=$4 step=$5 x=$1 dir=1 k points
+  y=$3 run=$6
+  points=("$left" "$y")
+  for ((k = 0; k < moves; k++)); do
+    if ((x + dir * step > right || x + dir * step < left)); then
+      dir=$((-dir))
+    fi
+    x=$((x + dir * step))
+    points+=("$x" "$y")
+  done
+  stopped_gesture "${points[@]}"
+  covered() {
+    change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
+      [ "$(convert "$shots/$run-stroke-change.png" \
+        -crop "$((right - left - 7))x13+$((left + 4))+$((y - 6))" +repage \
+        -scale "$((right - left - 7))x1!" -threshold 0 -format '%[min]' info:)" != 0 ]
   }
-  await "zig-zag: its 13 turns painted ($run, see $shots/$run-stroke.png)" settled "$run-stroke" turns
+  await "long busy gesture: painted from x $left to x $right ($run, see $shots/$run-stroke.png)" \
+    settled "$run-stroke" covered
 }
 
 # A fast zig-zag: pressed at ($1, $3), then $4 legs, each to the other side
-# ($1 or $2) and $5 px lower, a move each 8 ms, and the release at the end
-# of the last. Once the screen settles: paint within 24 px of the release
-# and in both halves of the zig-zag's height. The wait "zig-zag" is the time from the release to the
-# finished screen. $6 names the shots; $6-start is the screen before.
+# ($1 or $2) and $5 px lower, a move each 8 ms (the rhythm of a quick hand
+# is the point here), and the release at the end of the last. Once the
+# screen settles: paint within 6 px of every turn and of the release. The
+# wait "zig-zag" is the time from the release to the finished screen. $6
+# names the shots; $6-start is the screen before.
 zigzag() {
-  local left=$1 right=$2 top=$3 legs=$4 drop=$5 k x moves
-  run=$6 near=24 y=$3
+  local left=$1 right=$2 top=$3 legs=$4 drop=$5 k moves
+  run=$6
   moves=(mousemove --sync "$left" "$top" mousedown 1)
   for ((k = 1; k <= legs; k++)); do
-    x=$((k % 2 ? right : left))
-    y=$((top + k * drop))
-    moves+=(sleep 0.008 mousemove --sync "$x" "$y")
+    moves+=(sleep 0.008 mousemove --sync $((k % 2 ? right : left)) $((top + k * drop)))
   done
   moves+=(mouseup 1)
   timeout 60 xdotool "${moves[@]}" || fail "waited 60 s for xdotool to zig-zag ($run)"
-  whole() {
-    local middle=$(((left + right) / 2)) half=$((legs * drop / 4))
-    change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
-      changed_near "$run-stroke-change" "$x" "$y" "$near" &&
-      changed_near "$run-stroke-change" "$middle" $((top + half)) "$half" &&
-      changed_near "$run-stroke-change" "$middle" $((top + 3 * half)) "$half"
-  }
-  await "zig-zag: the stroke settled after the release ($run, see $shots/$run-stroke.png)" \
-    settled "$run-stroke" whole
+  await "zig-zag: the stroke settled after the release, every turn painted ($run, see $shots/$run-stroke.png)" \
+    settled "$run-stroke" zigzag_turns_painted "$left" "$right" "$top" "$drop" "$legs"
 }
 
 # Ctrl+Q raises the save prompt (its Save face ochre), n ends the program.
@@ -253,6 +295,8 @@ cp "$shots/pen-window-stroke.png" "$shots/pen-busy-start.png"
 busy_drag 300 700 pen-busy
 cp "$shots/pen-busy-stroke.png" "$shots/pen-turns-start.png"
 stopped_zigzag 300 700 120 20 pen-turns
+cp "$shots/pen-turns-stroke.png" "$shots/pen-long-start.png"
+long_busy_gesture 300 700 600 5000 8 pen-long
 quit_unsaved pen-window
 
 # A 5000 x 5000 white picture named at start opens as a painting of its size
