@@ -99,9 +99,11 @@ int32_t CCleanBrush::ProcessData(uint32_t id, const void*, int64_t value, int32_
         if (const int32_t* flag = ChannelPointer<int32_t>(value)) {
             m_fWanted = *flag == 0 ? 1 : 0;
         }
+        PlaceBeforeTheFirstSlide();
         return 0;
     case eCmdSelectTool:
         m_fOil = int32_t(uint32_t(uint64_t(value))) == 0 ? 1 : 0;
+        PlaceBeforeTheFirstSlide();
         return 0;
     default:
         return 0;
@@ -114,8 +116,22 @@ error CCleanBrush::RootHeart(void* user, CWidget* root) {
     if (!backdrop || !backdrop->WidgetRollover()) {
         return eNoError;
     }
-    const float target = panel->m_fOil && panel->m_fWanted ? float(kShown) : float(kAway);
-    return PanelHighlight::Slide(root, target, panel->m_nPlaced, kAway, kShown);
+    panel->m_fSlid = 1;
+    return PanelHighlight::Slide(root, float(panel->Target()), panel->m_nPlaced, kAway, kShown);
+}
+
+void CCleanBrush::PlaceBeforeTheFirstSlide() {
+    CTimeStep* step = m_pRoot && !m_fSlid ? PanelHighlight::TimeStepOf(m_pRoot) : nullptr;
+    if (!step) {
+        return;
+    }
+    const int32_t target = Target();
+    step->m_rStart = step->m_rCurrent = step->m_rTarget = float(target);
+    step->m_fRunning = 0;
+    if (m_nPlaced != target) {
+        m_nPlaced = target;
+        (void)m_pRoot->SetYPos(target, 1); // a failed redraw stays dirty
+    }
 }
 
 error CCleanBrush::InsetClick(void* user, CWidget* button, CWidget*& target, gCPoint&) {

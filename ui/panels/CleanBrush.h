@@ -69,6 +69,14 @@ public:
     int32_t Oil() const { return m_fOil; }
 
 private:
+    // Where the flags want the root: shown, or away.
+    int32_t Target() const { return m_fOil && m_fWanted ? kShown : kAway; }
+    // Until the heartbeat's first slide (which waits for the pointer, and
+    // for an alert to be answered) the root stands where the flags want it
+    // at once, so a tool chosen at start-up other than oil paint never shows
+    // the glass.
+    void PlaceBeforeTheFirstSlide();
+
     CBackdrop* m_pBackdrop;       // not owned
     CImWidget* m_pRoot = nullptr; // belongs to the backdrop's tree
     int32_t m_fWanted = 0;
@@ -80,4 +88,6 @@ private:
     // The place the slide last gave the root; none while the root keeps
     // the resource file's.
     std::optional<int32_t> m_nPlaced;
+    // The heartbeat has slid the root (it had a rollover widget).
+    int32_t m_fSlid = 0;
 };

@@ -149,6 +149,36 @@ TEST_F(CleanBrushTest, ItSlidesAwayAndBackAsAutoCleanAndTheToolSay) {
     }
 }
 
+TEST_F(CleanBrushTest, BeforeItsFirstSlideItStandsWhereTheToolAndAutoCleanWantIt) {
+    // No heartbeat with a pointer yet (at start-up, or under an alert):
+    // the glass shows only for oil paint with auto-clean off.
+    int32_t on = 1;
+    int32_t off = 0;
+    struct SCase {
+        const char* what;
+        uint32_t id;
+        int64_t value;
+        int32_t place;
+    } const kCases[] = {
+        {"crayon: away at once", eCmdSelectTool, 4, -100},
+        {"oil: shown at once", eCmdSelectTool, 0, 10},
+        {"auto-clean on: away at once", eCmdAutoClean, ChannelValueOf(&on), -100},
+        {"auto-clean off: shown at once", eCmdAutoClean, ChannelValueOf(&off), 10},
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(m_Backdrop.ProcessData(c.id, &m_Backbone, c.value, 1), 0);
+        Beats(50, nullptr);
+        EXPECT_EQ(Place(), c.place);
+    }
+    // Once it has slid, a change slides again rather than jumping.
+    Beats(1, &m_Backdrop);
+    EXPECT_EQ(m_Backdrop.ProcessData(eCmdSelectTool, &m_Backbone, 4, 1), 0);
+    EXPECT_EQ(Place(), 10);
+    Beats(200, &m_Backdrop);
+    EXPECT_EQ(Place(), -100);
+}
+
 TEST_F(CleanBrushTest, APanelAtRestAsksNoRedraw) {
     Beats(5, &m_Backdrop);
     const int32_t before = m_Backdrop.m_nRedraws;
@@ -165,13 +195,13 @@ TEST_F(CleanBrushTest, APanelAtRestAsksNoRedraw) {
     EXPECT_EQ(m_Backdrop.m_nRedraws, away);
 }
 
-TEST_F(CleanBrushAutoCleanTest, WithAutoCleanOnItKeepsItsPlaceUntilARolloverThenGoes) {
+TEST_F(CleanBrushAutoCleanTest, WithAutoCleanOnItStandsAwayFromTheStart) {
+    // The interface's set-up tells the panel the tool: the glass is never
+    // shown, with or without a pointer.
     EXPECT_EQ(m_pPanel->Wanted(), 0);
-    EXPECT_EQ(Place(), 10) << "the resource file's place";
+    EXPECT_EQ(Place(), -100);
     Beats(50, nullptr);
-    EXPECT_EQ(Place(), 10);
-    Beats(1, &m_Backdrop);
-    EXPECT_EQ(Place(), -90);
+    EXPECT_EQ(Place(), -100);
     Beats(200, &m_Backdrop);
     EXPECT_EQ(Place(), -100);
 }
