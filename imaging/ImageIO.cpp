@@ -29,8 +29,9 @@ template <class Image> error Read(gCStream& stream, Image& image) {
     if (type == gCImageIO::kNoImage) {
         return eBadParameter;
     }
+    // The type is known: only memory can be missing for its codec.
     std::unique_ptr<gCImageFormat> codec = MakeCodec(type);
-    return codec ? codec->ReadImage(stream, image) : eCreateFailed;
+    return codec ? codec->ReadImage(stream, image) : eOutOfMemory;
 }
 
 template <class Image> error Write(gCStream& stream, Image& image, uint32_t type) {

@@ -41,6 +41,9 @@ public:
     // Paper images 80..83 of the resource file: the grain is the red byte.
     static constexpr int32_t kFirstPaperId = 80;
     static constexpr uint32_t kLastPaperTexture = 3;
+    // The texture id of a canvas that does not know its paper (a loaded
+    // painting whose grain is no paper's): it claims none of the four laid.
+    static constexpr uint32_t kUnknownPaper = 0xFFFFFFFFu;
 
     // The canvas keeps the backbone registered when it is made (none when
     // the registered module is not a backbone): the protect calls, the
@@ -69,8 +72,13 @@ public:
     virtual error CreateProject(CProjectInfo* info);
     // The paper grain into L1's high half (and its copy into L3's low
     // half), paint depth kept when keepPaint is non-zero; a missing paper
-    // gives grain 0. eOutOfMemory when a layer or the paper cannot be locked.
+    // gives grain 0. eOutOfMemory when memory runs out or a layer or the
+    // paper cannot be locked: L1 and L3 then stay as they were.
     virtual error FillBumpWithCanvasTexture(int32_t keepPaint);
+    // The paper whose grain L3's low half holds, bit for bit as laying it
+    // over this canvas gives; kUnknownPaper when it is none of the four, or
+    // a paper cannot be loaded.
+    uint32_t PaperOfGrain() const;
     // The brush preview paints its sample here; a plain canvas has none.
     virtual error RenderBrushProxy(int32_t) { return eNoError; }
     // A stroke's undo record, through the backbone: open it, save the tiles
@@ -157,7 +165,9 @@ public:
     // Puts a set made around a file's layers in place of the open project,
     // as a new project of info's size, paper texture and paper colour does;
     // layers the file did not hold (bit i of missing for layer i) are made
-    // as a new project has them. Cannot fail.
+    // as a new project has them. The file does not say which paper it is:
+    // the paper is the one the grain is (PaperOfGrain), unknown when the
+    // file held only one of L1 and L3. Cannot fail.
     void AdoptProject(std::unique_ptr<CCanvasLayers> layers, const CProjectInfo& info,
                       uint32_t missing);
     void SetPaperColour(uint32_t colour) { m_nPaperColour = colour; }

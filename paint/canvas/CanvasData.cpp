@@ -50,18 +50,21 @@ int32_t CCanvas::ProcessData(uint32_t id, const void*, int64_t value, int32_t se
         }
         return 0;
     }
-    case eCmdCanvasTexture:
+    case eCmdCanvasTexture: {
         if (!set) {
             *ChannelPointer<uint32_t>(value) = m_nPaperTexture;
             return 0;
         }
+        const uint32_t laid = m_nPaperTexture;
         m_nPaperTexture = *ChannelPointer<uint32_t>(value);
         if (const error e = FillBumpWithCanvasTexture(1); e != eNoError) {
+            m_nPaperTexture = laid; // nothing of the new paper was laid
             return e;
         }
         // A damaged history is forgotten; the paper stands all the same.
         (void)PaperToHistory();
         return ProcessData(eCmdRedrawCanvas, this, 0, 0);
+    }
     case eCmdCanvasSetting:
         if (set) {
             m_nPaperColour = *ChannelPointer<uint32_t>(value);

@@ -1,82 +1,96 @@
 // The paper grain: a paper image tiled over the height layer from the
 // top-left corner, its red byte as the grain, blurred a little.
 
-#include <memory>
-
 #include "imaging/Blur.h"
 #include "paint/canvas/Canvas.h"
 #include "paint/canvas/detail/PaperGrain.h"
 
 namespace {
 
-// The paper image of the texture id (80 for an id above 3); null when it is
-// missing or has no pixels to tile.
-std::unique_ptr<CImage> LoadPaper(uint32_t texture) {
-    const int32_t id =
-        CCanvas::kFirstPaperId + int32_t(texture > CCanvas::kLastPaperTexture ? 0 : texture);
-    std::unique_ptr<CImage> paper(CImage::CreateFromRes(id, nullptr, nullptr));
-    if (paper && (paper->GetWidth() <= 0 || paper->GetHeight() <= 0)) {
-        paper.reset();
-    }
-    return paper;
-}
+// The blur that softens the tiled paper.
+constexpr float kGrainBlur = 0.5f;
 
 } // namespace
 
-error gLayPaperGrain(CImage& image, uint32_t texture, int32_t keepPaint) {
-    if (image.GetWidth() <= 0 || image.GetHeight() <= 0) {
-        return eNoError;
-    }
-    CImNav height(&image);
-    if (!height.IsLocked() || !height.GetData()) {
+error gLoadPaper(uint32_t texture, CImage& paper) {
+    const int32_t id =
+        CCanvas::kFirstPaperId + int32_t(texture > CCanvas::kLastPaperTexture ? 0 : texture);
+    // A failed load leaves the image as it was: without pixels.
+    const error e = paper.GetFromRes(id, nullptr, nullptr);
+    return e == eOutOfMemory ? eOutOfMemory : eNoError;
+}
+
+error gLayGrain(CImNav& view, CImage& paper, int32_t firstRow, int32_t keepPaint) {
+    if (!view.IsLocked() || !view.GetData()) {
         return eOutOfMemory;
     }
-    const int32_t width = height.GetWidth(), rows = height.GetHeight();
-
-    std::unique_ptr<CImage> paper = LoadPaper(texture);
-    if (!paper) {
+    const int32_t width = view.GetWidth(), rows = view.GetHeight();
+    if (paper.GetWidth() <= 0 || paper.GetHeight() <= 0) {
         for (int32_t y = 0; y < rows; ++y) {
-            CPixel* row = height.Row(y);
+            CPixel* row = view.Row(y);
             for (int32_t x = 0; x < width; ++x) {
                 row[x] = uint32_t(row[x]) & 0xFFFFu;
             }
         }
         return eNoError;
     }
-    CImNav tile(paper.get());
+    CImNav tile(&paper);
     if (!tile.IsLocked() || !tile.GetData()) {
         return eOutOfMemory;
     }
     const uint32_t keep = keepPaint ? 0xFFFFu : 0u;
+    const int32_t tileWidth = tile.GetWidth(), tileHeight = tile.GetHeight();
     for (int32_t y = 0; y < rows; ++y) {
-        CPixel* row = height.Row(y);
-        const CPixel* source = tile.Row(y % tile.GetHeight());
+        CPixel* row = view.Row(y);
+        const CPixel* source = tile.Row(int32_t((int64_t(firstRow) + y) % tileHeight));
         for (int32_t x = 0; x < width; ++x) {
-            const uint32_t t = source[x % tile.GetWidth()];
+            const uint32_t t = source[x % tileWidth];
             row[x] = (uint32_t(row[x]) & keep) | (t & 0x00FF0000u);
         }
     }
-    return CBlur::GaussianBlur(&image, 0.5f, 1) == 0 ? eOutOfMemory : eNoError;
+    // A locked view is always blurred, in place when the blur's scratch
+    // memory cannot be had, with the same result: nothing here can fail.
+    (void)CBlur::GaussianBlur(view, kGrainBlur, 1);
+    return eNoError;
+}
+
+error gLayPaperGrain(CImage& image, uint32_t texture, int32_t keepPaint) {
+    if (image.GetWidth() <= 0 || image.GetHeight() <= 0) {
+        return eNoError;
+    }
+    CImage paper;
+    if (const error e = gLoadPaper(texture, paper); e != eNoError) {
+        return e;
+    }
+    CImNav view(&image);
+    return gLayGrain(view, paper, 0, keepPaint);
 }
 
 error CCanvas::FillBumpWithCanvasTexture(int32_t keepPaint) {
-    CImage* heightImage = Layer(CCanvasLayers::kHeight);
+    const CImage* heightImage = Layer(CCanvasLayers::kHeight);
     if (!heightImage || heightImage->GetWidth() <= 0 || heightImage->GetHeight() <= 0) {
         return eNoError;
     }
-    if (const error e = gLayPaperGrain(*heightImage, m_nPaperTexture, keepPaint); e != eNoError) {
-        return e;
-    }
-    CImNav height(heightImage);
-    if (!height.IsLocked() || !height.GetData()) {
+    // Everything that can fail comes before the first word changes, so
+    // that L1 and L3 change together or not at all.
+    CImNav* height = LayerView(CCanvasLayers::kHeight);
+    CImNav* grain = LayerView(CCanvasLayers::kGrain);
+    if (!height || !height->IsLocked() || !grain || !grain->IsLocked() ||
+        grain->GetWidth() != height->GetWidth() || grain->GetHeight() != height->GetHeight()) {
         return eOutOfMemory;
     }
-    if (CImNav* grainView = LayerView(CCanvasLayers::kGrain); grainView && grainView->IsLocked()) {
-        CPixel* grain = grainView->GetData();
-        const CPixel* h = height.GetData();
-        const size_t count = size_t(height.GetWidth()) * size_t(height.GetHeight());
-        for (size_t i = 0; i < count; ++i) {
-            grain[i] = (uint32_t(grain[i]) & 0xFFFF0000u) | (uint32_t(h[i]) >> 16);
+    CImage paper;
+    if (const error e = gLoadPaper(m_nPaperTexture, paper); e != eNoError) {
+        return e;
+    }
+    if (const error e = gLayGrain(*height, paper, 0, keepPaint); e != eNoError) {
+        return e;
+    }
+    for (int32_t y = 0; y < height->GetHeight(); ++y) {
+        const CPixel* h = height->Row(y);
+        CPixel* g = grain->Row(y);
+        for (int32_t x = 0; x < height->GetWidth(); ++x) {
+            g[x] = (uint32_t(g[x]) & 0xFFFF0000u) | (uint32_t(h[x]) >> 16);
         }
     }
     return eNoError;

@@ -29,8 +29,11 @@ error CCanvas::CreateProject(CProjectInfo* info) {
     m_nPaperColour = info->m_nCanvasSetting;
     m_nFirstInvalidRow = 0x7FFFFFFF;
     m_nLastInvalidRow = -1;
-    // A paper that cannot be laid leaves grain 0 on a usable project.
-    (void)FillBumpWithCanvasTexture(0);
+    // A paper that cannot be laid leaves grain 0 on a usable project, which
+    // then claims no paper.
+    if (FillBumpWithCanvasTexture(0) != eNoError) {
+        m_nPaperTexture = kUnknownPaper;
+    }
 
     const error tracing = SetupTracing(*info);
     if (tracing != eNoError) {

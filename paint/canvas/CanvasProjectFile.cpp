@@ -42,4 +42,8 @@ void CCanvas::AdoptProject(std::unique_ptr<CCanvasLayers> layers, const CProject
             (void)grain->Zero(); // zeroing always succeeds
         }
     }
+    // The file keeps the grain, not which paper it is: the paper is the one
+    // whose grain the file holds. A file with only one of L1 and L3 holds
+    // its grain beside the first paper's, which is no one paper.
+    m_nPaperTexture = noHeight != noGrain ? kUnknownPaper : PaperOfGrain();
 }

@@ -86,6 +86,31 @@ protected:
 
     std::vector<uint32_t> Layer(int32_t which) { return Words(canvas.Layer(which)); }
 
+    // Paint depth in L1's low half and a mark in L3's high half of every
+    // pixel, each its own; the depths.
+    std::vector<uint32_t> PaintDepthAndMarks() {
+        std::vector<uint32_t> depth;
+        CPixel* height = canvas.LayerView(CCanvasLayers::kHeight)->GetData();
+        CPixel* mark = canvas.LayerView(CCanvasLayers::kGrain)->GetData();
+        for (uint32_t i = 0; i < uint32_t(canvas.Width() * canvas.Height()); ++i) {
+            depth.push_back((i * 4099u) & 0xFFFFu);
+            height[i] = (uint32_t(height[i]) & 0xFFFF0000u) | depth.back();
+            mark[i] = (uint32_t(mark[i]) & 0xFFFFu) | ((i + 1) << 16);
+        }
+        return depth;
+    }
+    // The paper's grain laid under that paint depth, copied beside the
+    // marks PaintDepthAndMarks made.
+    void ExpectLaidUnder(CImage& paper, const std::vector<uint32_t>& depth) {
+        const std::vector<uint32_t> height = ExpectedHeight(paper, depth);
+        EXPECT_EQ(Layer(CCanvasLayers::kHeight), height);
+        const std::vector<uint32_t> grain = Layer(CCanvasLayers::kGrain);
+        for (uint32_t i = 0; i < height.size(); ++i) {
+            ASSERT_EQ(height[i] & 0xFFFFu, depth[i]) << i;
+            ASSERT_EQ(grain[i], ((i + 1) << 16) | (height[i] >> 16)) << i;
+        }
+    }
+
     CImage m_Paper80, m_Paper81;
     CCanvas canvas;
 };
@@ -141,26 +166,42 @@ TEST_F(Canvas, TextureIdsAboveThreeGivePaperEighty) {
 
 TEST_F(Canvas, ChangingThePaperKeepsPaintDepthAndMark) {
     ASSERT_EQ(NewProject(13, 9), eNoError);
-    std::vector<uint32_t> depth;
-    {
-        CPixel* height = canvas.LayerView(CCanvasLayers::kHeight)->GetData();
-        CPixel* mark = canvas.LayerView(CCanvasLayers::kGrain)->GetData();
-        for (uint32_t i = 0; i < 13 * 9; ++i) {
-            depth.push_back((i * 4099u) & 0xFFFFu);
-            height[i] = (uint32_t(height[i]) & 0xFFFF0000u) | depth.back();
-            mark[i] = (uint32_t(mark[i]) & 0xFFFFu) | ((i + 1) << 16);
-        }
-    }
+    const std::vector<uint32_t> depth = PaintDepthAndMarks();
     uint32_t texture = 1;
     EXPECT_EQ(canvas.ProcessData(eCmdCanvasTexture, this, ChannelValueOf(&texture), 1), 0);
     EXPECT_EQ(canvas.PaperTexture(), 1u);
-    const std::vector<uint32_t> height = ExpectedHeight(m_Paper81, depth);
-    EXPECT_EQ(Layer(CCanvasLayers::kHeight), height);
+    ExpectLaidUnder(m_Paper81, depth);
+}
+
+// A paper change that runs out of memory anywhere (each allocation in turn
+// the first refused, until the change goes through) answers 5 and leaves
+// every bit of L1 and L3, and the paper, as they were; the change that goes
+// through lays the new grain exactly, whether the blur had its scratch
+// memory or not.
+TEST_F(Canvas, APaperChangeOutOfMemoryLeavesTheLayersAsTheyWere) {
+    ASSERT_EQ(NewProject(13, 9, 1), eNoError);
+    const std::vector<uint32_t> depth = PaintDepthAndMarks();
+    const std::vector<uint32_t> height = Layer(CCanvasLayers::kHeight);
     const std::vector<uint32_t> grain = Layer(CCanvasLayers::kGrain);
-    for (uint32_t i = 0; i < 13 * 9; ++i) {
-        ASSERT_EQ(height[i] & 0xFFFFu, depth[i]) << i;
-        ASSERT_EQ(grain[i], ((i + 1) << 16) | (height[i] >> 16)) << i;
+    int32_t result = -1, refused = 0;
+    for (int32_t allowed = 0; result != 0 && allowed < 200; ++allowed) {
+        uint32_t texture = 0;
+        {
+            CFailingMemory failing(allowed);
+            result = canvas.ProcessData(eCmdCanvasTexture, this, ChannelValueOf(&texture), 1);
+        }
+        if (result != 0) {
+            ++refused;
+            ASSERT_EQ(result, eOutOfMemory) << allowed;
+            ASSERT_EQ(Layer(CCanvasLayers::kHeight), height) << allowed;
+            ASSERT_EQ(Layer(CCanvasLayers::kGrain), grain) << allowed;
+            ASSERT_EQ(canvas.PaperTexture(), 1u) << allowed;
+        }
     }
+    ASSERT_EQ(result, 0);
+    EXPECT_GT(refused, 0) << "some change ran out of memory";
+    EXPECT_EQ(canvas.PaperTexture(), 0u);
+    ExpectLaidUnder(m_Paper80, depth);
 }
 
 TEST_F(Canvas, MissingOrEmptyPaperGivesGrainZero) {

@@ -31,9 +31,11 @@ public:
     explicit CCanvasPicker(CSMKBackdrop* backdrop) : CPaperChooser(backdrop, kRootID) {}
 
     // Show builds the tree with the painting's paper chosen (lit from the
-    // first frame) and its colour in the swatch; the papers form a
-    // two-by-two grid about the centre, each label centred under its
-    // paper. The backbone's code when it cannot tell them.
+    // first frame; none when the canvas knows no paper, as for an opened
+    // painting whose grain is no paper's, so that any paper chosen is
+    // laid) and its colour in the swatch; the papers form a two-by-two
+    // grid about the centre, each label centred under its paper. The
+    // backbone's code when it cannot tell them.
 
     // Closes; with confirm, first hands the backbone what changed: the
     // colour (the painting then counts as modified; the paper alone does

@@ -5,7 +5,8 @@
 // paper with a fake clock, the grid about the window's centre, and every
 // way out of a failure taking the whole tree with it. Last, the real
 // program on SDL's dummy driver: Tools ▸ Paper… opens it, another paper
-// changes the canvas, and a refused showing is shown once.
+// changes the canvas, a refused showing is shown once, and a reopened
+// painting lights only the paper its grain is, any paper chosen then laid.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,9 @@
 #include "imaging/ImNav.h"
 #include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
+#include "paint/canvas/Canvas.h"
 #include "paint/project/ProjectInfo.h"
+#include "testsupport/FileIO/ScriptedDialog.h"
 #include "testsupport/foundation/FakeClock.h"
 #include "ui/boxes/CanvasPicker.h"
 #include "ui/menus/SMKMenu.h"
@@ -710,7 +713,107 @@ protected:
         }
         return n;
     }
+    CWidget* Option(int32_t i) {
+        return Backdrop()->CanvasPicker()->Root()->FindByID(CCanvasPicker::kFirstPaperID +
+                                                            uint32_t(i));
+    }
+    // Which papers the shown picker lights.
+    std::vector<uint32_t> Lit() {
+        std::vector<uint32_t> lit;
+        for (int32_t i = 0; i < CCanvasPicker::kPaperCount; ++i) {
+            lit.push_back(Option(i)->GetUserData(0));
+        }
+        return lit;
+    }
+    // Tools ▸ Paper…, the paper clicked, OK.
+    void LayPaper(int32_t i) {
+        ChoosePaperRow();
+        ASSERT_NE(Backdrop()->CanvasPicker()->Root(), nullptr);
+        ClickOn(Option(i));
+        ClickOn(Backdrop()->CanvasPicker()->Root()->FindByID(CCanvasPicker::kOKID));
+        ASSERT_EQ(Backdrop()->CanvasPicker()->Root(), nullptr);
+    }
+    // Every pixel's grain as the layer holds it: L3's low half (the grain
+    // copy) or L1's high half.
+    static std::vector<uint32_t> Grain(int32_t layer) {
+        const CImNav* view = CSMKBackbone::Registered()->Canvas()->LayerView(layer);
+        const CCanvas* canvas = CSMKBackbone::Registered()->Canvas();
+        std::vector<uint32_t> grain;
+        for (int32_t i = 0; i < canvas->Width() * canvas->Height(); ++i) {
+            const uint32_t w = view->GetData()[i];
+            grain.push_back(layer == CCanvasLayers::kGrain ? w & 0xFFFFu : w >> 16);
+        }
+        return grain;
+    }
+    // The painting saved as the file of that name in the test's folder.
+    void SaveAs(const char* name) {
+        gCString folder, path;
+        ASSERT_TRUE(ColonFolder(m_Folder, folder));
+        ASSERT_EQ(gStringFromUtf8(path, (gStringToUtf8(folder) + name).c_str()), eNoError);
+        CProjectInfo info;
+        info.m_File = gCFRef(path);
+        info.m_Name = CSMKBackbone::Registered()->ProjectInfo().m_Name;
+        ASSERT_EQ(CSMKBackbone::Registered()->ProcessData(eCmdSaveProject, this,
+                                                          ChannelValueOf(&info), 1),
+                  0);
+    }
+    // File ▸ Open's key, the file of that name chosen.
+    void Open(const char* name) {
+        CScriptedDialog dialog;
+        dialog.answers.push_back({eNoError, m_Folder + "/" + name});
+        CInputScript(*program).Key('o').Run();
+        ASSERT_EQ(dialog.requests.size(), 1u);
+        ASSERT_EQ(gStringToUtf8(CSMKBackbone::Registered()->ProjectInfo().m_Name),
+                  std::string(name).substr(0, std::string(name).find('.')));
+    }
 };
+
+// A painting opened again claims only the paper its grain is: the picker
+// lights the paper whose grain the file holds exactly, or none for a grain
+// that is no paper's; any paper chosen then is laid, cold press too.
+TEST_F(CanvasPickerRun, AReopenedPaintingClaimsOnlyThePaperItsGrainIs) {
+    ASSERT_EQ(Start(), eNoError);
+    Focus();
+    CInputScript(*program).Run(); // what the window had waiting
+    const std::vector<uint32_t> coldPress = Grain(CCanvasLayers::kGrain);
+    LayPaper(2);
+    const std::vector<uint32_t> weave = Grain(CCanvasLayers::kGrain);
+    ASSERT_NE(weave, coldPress);
+    SaveAs("Weave.ptg");
+    // One grain word off: the grain is none of the papers.
+    CPixel& word =
+        CSMKBackbone::Registered()->Canvas()->LayerView(CCanvasLayers::kGrain)->GetData()[77];
+    word = uint32_t(word) ^ 1u;
+    SaveAs("Odd.ptg");
+    LayPaper(0);
+
+    const struct {
+        const char* file;
+        std::vector<uint32_t> lit;
+    } kCases[] = {
+        {"Weave.ptg", {0, 0, 1, 0}},
+        {"Odd.ptg", {0, 0, 0, 0}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        Open(c.file);
+        ASSERT_EQ(Grain(CCanvasLayers::kGrain) == weave, c.lit[2] == 1) << "the file's grain";
+        ChoosePaperRow();
+        ASSERT_NE(Backdrop()->CanvasPicker()->Root(), nullptr);
+        EXPECT_EQ(Lit(), c.lit);
+        ClickOn(Backdrop()->CanvasPicker()->Root()->FindByID(CCanvasPicker::kCancelID));
+
+        const std::vector<uint32_t> before = Shown();
+        LayPaper(0);
+        EXPECT_EQ(Grain(CCanvasLayers::kGrain), coldPress) << "cold press is laid";
+        EXPECT_EQ(Grain(CCanvasLayers::kHeight), coldPress);
+        EXPECT_NE(Shown(), before) << "the canvas shows it";
+        ChoosePaperRow();
+        EXPECT_EQ(Lit(), (std::vector<uint32_t>{1, 0, 0, 0}));
+        ClickOn(Backdrop()->CanvasPicker()->Root()->FindByID(CCanvasPicker::kCancelID));
+    }
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
 
 TEST_F(CanvasPickerRun, ThePaperRowOpensThePickerAndAnotherPaperChangesTheCanvas) {
     ASSERT_EQ(Start(), eNoError);
