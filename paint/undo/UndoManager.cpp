@@ -389,35 +389,30 @@ error CSMKUndoManager::SwapRecord(const CRecordPlace& record, CRegion& region, C
     return result;
 }
 
-error CSMKUndoManager::DoUndo(CRegion& region, CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3) {
+error CSMKUndoManager::Step(bool undo, CRegion& region, CImNav* l0, CImNav* l1, CImNav* l2,
+                            CImNav* l3) {
     region.Reset();
-    if (!CanUndo() || !Usable(l0) || !Usable(l1) || !Usable(l2) || !Usable(l3)) {
+    if (!(undo ? CanUndo() : CanRedo()) || !Usable(l0) || !Usable(l1) || !Usable(l2) ||
+        !Usable(l3)) {
         return eNoError;
     }
     // Every element is checked before any pixel moves.
     CRecordPlace record;
-    if (!RecordBefore(m_nPosition, record)) {
+    if (!(undo ? RecordBefore(m_nPosition, record) : RecordAfter(m_nPosition, record))) {
         Reset();
         return eGenericFailure;
     }
     const error result = SwapRecord(record, region, l0, l1, l2, l3);
-    m_nPosition = record.header;
+    m_nPosition = undo ? record.header : record.trailer + kHeaderBytes;
     return result;
 }
 
+error CSMKUndoManager::DoUndo(CRegion& region, CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3) {
+    return Step(true, region, l0, l1, l2, l3);
+}
+
 error CSMKUndoManager::DoRedo(CRegion& region, CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3) {
-    region.Reset();
-    if (!CanRedo() || !Usable(l0) || !Usable(l1) || !Usable(l2) || !Usable(l3)) {
-        return eNoError;
-    }
-    CRecordPlace record;
-    if (!RecordAfter(m_nPosition, record)) {
-        Reset();
-        return eGenericFailure;
-    }
-    const error result = SwapRecord(record, region, l0, l1, l2, l3);
-    m_nPosition = record.trailer + kHeaderBytes;
-    return result;
+    return Step(false, region, l0, l1, l2, l3);
 }
 
 void CSMKUndoManager::AdoptRecordGrain(const CRecordPlace& record, const gCRect& bounds, CImNav* l1,

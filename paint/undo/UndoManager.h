@@ -134,6 +134,9 @@ private:
     bool Fits(int32_t offset, int32_t n) const {
         return offset >= 0 && int64_t(offset) + n <= RingSize();
     }
+    // One undo (the record before the position) or redo (the record after
+    // it), as DoUndo and DoRedo say.
+    error Step(bool undo, CRegion& region, CImNav* l0, CImNav* l1, CImNav* l2, CImNav* l3);
     // Swaps every block of the record with the layers, collecting their
     // rectangles; eOutOfMemory when the region could not take them.
     error SwapRecord(const CRecordPlace& record, CRegion& region, CImNav* l0, CImNav* l1,
