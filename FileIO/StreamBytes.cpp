@@ -49,8 +49,9 @@ error Write(gCStream& stream, const void* data, size_t n) {
     const char* p = static_cast<const char*>(data);
     while (n > 0) {
         const size_t chunk = n < kMaxBlock ? n : kMaxBlock;
-        if (stream.WriteBlock(const_cast<char*>(p), int32_t(chunk)) != eNoError) {
-            return eFileReadWriteError;
+        if (const error e = stream.WriteBlock(const_cast<char*>(p), int32_t(chunk));
+            e != eNoError) {
+            return e == eOutOfMemory ? eOutOfMemory : eFileReadWriteError;
         }
         p += chunk;
         n -= chunk;

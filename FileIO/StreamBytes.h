@@ -25,7 +25,8 @@ int64_t ReadSome(gCStream& stream, void* data, size_t n);
 // Moves the position forward by n bytes: 0, or 15 when fewer remain.
 error Skip(gCStream& stream, int64_t n);
 
-// Writes n bytes: 0, or 15 whatever the stream's own failure was.
+// Writes n bytes: 0; 5 when the stream has no memory for them (a memory
+// stream that cannot grow); 15 for any other failure of the stream.
 error Write(gCStream& stream, const void* data, size_t n);
 
 // Little-endian fields of file headers.

@@ -46,14 +46,16 @@ public:
     error WriteImage(gCStream& stream, CImage8& image) override;
 
     // Reads from the stream's position: 0; 5 when the libpng structures or
-    // the image cannot be made; 15 for any libpng error (bad signature, CRC
-    // error, data that ends early, sides beyond 32767). The file is decoded
+    // the image cannot be made, or the memory hooks refuse libpng a block;
+    // 15 for any other libpng error (bad signature, CRC error, data that
+    // ends early, sides beyond 32767). The file is decoded
     // into an image of its own first: a failed read leaves the image as it
     // was (size, pixels and compressed form).
     virtual error ReadImage(gCStream& stream, CImageBase* image);
     // Writes at the stream's position, with the "Title", "Author" and
     // "Description" text chunks: 0; 5 as for reading, also when the image
-    // has no pixels; 15 for any libpng error or a write the stream refuses.
+    // has no pixels; the stream's error for a write it refuses; 15 for any
+    // other libpng error.
     virtual error WriteImage(gCStream& stream, CImageBase* image);
 
     // For worker threads: a whole PNG held in memory decoded straight into
@@ -64,8 +66,8 @@ public:
     // hooks must be safe to call from any thread. A chunk longer than that
     // cap, or any other fault libpng would only warn about, is an error.
     // 0; 16 when the PNG is not of that size; 5 when libpng's structures
-    // cannot be made; 15 for any libpng error (the pixels then hold what
-    // was decoded).
+    // cannot be made or the hooks refuse it a block; 15 for any other
+    // libpng error (the pixels then hold what was decoded).
     static error DecodeInto(const void* png, size_t bytes, uint32_t* pixels, int32_t width,
                             int32_t height);
 
@@ -74,8 +76,9 @@ public:
     // resource name is title, with the options: libpng and zlib, libpng's
     // blocks and the stream's growth from the memory hooks, no other
     // toolkit code and no state shared with any other call. 0; 5 when
-    // libpng's structures cannot be made or the sides are not positive; 15
-    // for any libpng error or a write the stream refuses.
+    // libpng's structures cannot be made, the hooks refuse it a block or
+    // the sides are not positive; the stream's error for a write it
+    // refuses; 15 for any other libpng error.
     static error EncodeFrom(const uint32_t* pixels, int32_t width, int32_t height,
                             const char* title, const SWriteOptions& options, gCStream& stream);
     // True when at least 8 bytes follow the position and they are the PNG

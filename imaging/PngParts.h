@@ -30,8 +30,8 @@ namespace pngparts {
 bool Applies(const gCPngIO::SWriteOptions& options, int32_t width, int32_t height);
 
 // The bytes before the image data: 0; 5 when libpng's structures cannot be
-// made or the sides are not positive; 15 for any libpng error or a write
-// the stream refuses.
+// made, the hooks refuse it a block or the sides are not positive; the
+// stream's error for a write it refuses; 15 for any other libpng error.
 error WriteHead(int32_t width, int32_t height, const char* title,
                 const gCPngIO::SWriteOptions& options, gCStream& stream);
 

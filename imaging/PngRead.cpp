@@ -43,6 +43,20 @@ struct SDecoding {
     bool onBackground;
 };
 
+// The pixels are all a layer takes: its text, profile and time chunks are
+// passed over unread (their lengths and checksums still checked), so a
+// damaged one leaves the pixels readable. libpng keeps the list in a block
+// of its own, which may be refused.
+bool PassOverAncillaryChunks(png_structp png) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    static const png_byte kPassedOver[] = "tEXt\0zTXt\0iTXt\0iCCP\0tIME";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kPassedOver,
+                                int(sizeof kPassedOver / 5));
+    return true;
+}
+
 // The transformations that turn any PNG into rows of the target depth.
 void SetTransforms(png_structp png, png_infop info, const CHeader& h, const SDecoding& how) {
     const int ct = h.colourType;
@@ -170,15 +184,9 @@ error gCPngIO::DecodeInto(const void* data, size_t bytes, uint32_t* pixels, int3
     png_set_benign_errors(s.png, 0);
     png_set_user_limits(s.png, CImageBase::kMaxSide, CImageBase::kMaxSide);
     png_set_chunk_malloc_max(s.png, kPngLargestBlock);
-    // The pixels are all a layer takes: its text, profile and time chunks
-    // are passed over unread (their lengths and checksums still checked),
-    // so a damaged one leaves the pixels readable.
-    static const png_byte kPassedOver[] = "tEXt\0zTXt\0iTXt\0iCCP\0tIME";
-    png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, kPassedOver,
-                                int(sizeof kPassedOver / 5));
     CHeader header;
-    if (!ReadHeader(s.png, s.info, &header)) {
-        return eFileReadWriteError;
+    if (!PassOverAncillaryChunks(s.png) || !ReadHeader(s.png, s.info, &header)) {
+        return s.Failure(eFileReadWriteError);
     }
     if (header.width != png_uint_32(width) || header.height != png_uint_32(height)) {
         return eInvalidFile;
@@ -192,7 +200,7 @@ error gCPngIO::DecodeInto(const void* data, size_t bytes, uint32_t* pixels, int3
     }
     const SDecoding how{false, 1.0f, false};
     if (!ReadRows(s.png, s.info, &header, &how, rows.get(), size_t(width) * 4)) {
-        return eFileReadWriteError;
+        return s.Failure(eFileReadWriteError);
     }
     return eNoError;
 }
@@ -237,7 +245,7 @@ error gCPngIO::Decode(gCStream& stream, CImageBase* image) {
     const int64_t start = stream.GetFilePos();
     CHeader header;
     if (!ReadHeader(s.png, s.info, &header)) {
-        return eFileReadWriteError;
+        return s.Failure(eFileReadWriteError);
     }
     // No image before the data has earned it: rows (each with its filter
     // byte) that deflate could not make from the image data are refused.
@@ -265,7 +273,7 @@ error gCPngIO::Decode(gCStream& stream, CImageBase* image) {
     const size_t rowBytes = size_t(header.width) * (grey ? 1 : 4);
     const SDecoding how{grey, m_rGamma, true};
     if (!ReadRows(s.png, s.info, &header, &how, rows.GetData(), rowBytes)) {
-        return eFileReadWriteError;
+        return s.Failure(eFileReadWriteError);
     }
     return eNoError;
 }

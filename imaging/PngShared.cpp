@@ -4,6 +4,17 @@
 #include "foundation/gCMemory.h"
 #include "imaging/ImNav.h"
 
+namespace {
+
+// Keeps the first refusal with the structures libpng was made with.
+void Keep(png_structp png, error e) {
+    if (auto* s = static_cast<CPngStructs*>(png_get_mem_ptr(png)); s && s->failure == eNoError) {
+        s->failure = e;
+    }
+}
+
+} // namespace
+
 void g_PNGIO_VantorReadData(png_structp png, png_bytep data, size_t length) {
     if (streambytes::ReadExact(*static_cast<gCStream*>(png_get_io_ptr(png)), data, length)) {
         png_error(png, "The PNG data ended early.");
@@ -11,15 +22,24 @@ void g_PNGIO_VantorReadData(png_structp png, png_bytep data, size_t length) {
 }
 
 void g_PNGIO_VantorWriteData(png_structp png, png_bytep data, size_t length) {
-    if (streambytes::Write(*static_cast<gCStream*>(png_get_io_ptr(png)), data, length)) {
+    if (const error e =
+            streambytes::Write(*static_cast<gCStream*>(png_get_io_ptr(png)), data, length)) {
+        Keep(png, e);
         png_error(png, "The stream refused the PNG data.");
     }
 }
 
 void g_PNGIO_VantorFlushData(png_structp) {}
 
-png_voidp g_PNGIO_Malloc(png_structp, png_alloc_size_t size) {
-    return size > kPngLargestBlock ? nullptr : gCMemory::Alloc(size);
+png_voidp g_PNGIO_Malloc(png_structp png, png_alloc_size_t size) {
+    if (size > kPngLargestBlock) {
+        return nullptr;
+    }
+    png_voidp p = gCMemory::Alloc(size);
+    if (!p) {
+        Keep(png, eOutOfMemory);
+    }
+    return p;
 }
 
 void g_PNGIO_Free(png_structp, png_voidp p) {
@@ -29,10 +49,12 @@ void g_PNGIO_Free(png_structp, png_voidp p) {
 }
 
 CPngStructs::CPngStructs(bool write) : fWrite(write) {
+    // The memory pointer is this: the allocator and the stream functions
+    // keep what stopped libpng here.
     png = write ? png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
-                                            nullptr, g_PNGIO_Malloc, g_PNGIO_Free)
+                                            this, g_PNGIO_Malloc, g_PNGIO_Free)
                 : png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
-                                           nullptr, g_PNGIO_Malloc, g_PNGIO_Free);
+                                           this, g_PNGIO_Malloc, g_PNGIO_Free);
     if (png) {
         info = png_create_info_struct(png);
     }

@@ -117,7 +117,7 @@ error gCPngIO::WriteImage(gCStream& stream, CImageBase* image) {
     std::string title = image->GetResName().Ascii();
     if (!WriteAll(s.png, s.info, &stream, view.GetWidth(), view.GetHeight(),
                   image->GetBitsPerPixel() == 8, title.data(), rows.GetData(), &m_WriteOptions)) {
-        return eFileReadWriteError;
+        return s.Failure(eFileReadWriteError);
     }
     return eNoError;
 }
@@ -142,7 +142,7 @@ error gCPngIO::EncodeFrom(const uint32_t* pixels, int32_t width, int32_t height,
     }
     if (!WriteAll(s.png, s.info, &stream, width, height, false, title ? title : "", rows.GetData(),
                   &options)) {
-        return eFileReadWriteError;
+        return s.Failure(eFileReadWriteError);
     }
     return eNoError;
 }
@@ -157,7 +157,7 @@ error pngparts::WriteHead(int32_t width, int32_t height, const char* title,
         return eOutOfMemory;
     }
     if (!WriteInfo(s.png, s.info, &stream, width, height, false, title ? title : "", &options)) {
-        return eFileReadWriteError;
+        return s.Failure(eFileReadWriteError);
     }
     return eNoError;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "foundation/gCMemory.h"
@@ -10,6 +11,7 @@
 #include "imaging/tests/CodecStreams.h"
 #include "imaging/tests/PngBytes.h"
 #include "imaging/tests/TestImages.h"
+#include "testsupport/foundation/FailingMemory.h"
 
 using namespace codectest;
 using testimg::Load;
@@ -446,6 +448,59 @@ TEST(PngWrite, RefusedWritesAreReported) {
         CRecordingStream out(limit);
         gCPngIO codec;
         EXPECT_EQ(codec.WriteImage(out, image), eFileReadWriteError) << limit;
+    }
+}
+
+// Memory that runs out while libpng works is told as memory, 5, whichever
+// block is the first refused, by every reader and writer; never as the
+// damaged data or the refused write (15) libpng's own error would give.
+TEST(PngMemory, ARefusedBlockIs5) {
+    std::mt19937 rng(31);
+    CImage image(48, 40);
+    const std::vector<uint32_t> px = testimg::RandomPixels(rng, 48 * 40);
+    testimg::Store(image, px);
+    const Bytes bytes = WritePngOf(image);
+    const gCPngIO::SWriteOptions layerLike{gCPngIO::kFilterUp, 1, gCPngIO::kStrategyRle};
+    // Made with all the memory they need: the file read, and the image read into.
+    CBytesIn in(bytes);
+    CImage back;
+    const struct {
+        const char* name;
+        std::function<error()> call;
+    } kCalls[] = {
+        {"WriteImage",
+         [&] {
+             CRecordingStream out;
+             return gCPngIO().WriteImage(out, image);
+         }},
+        {"EncodeFrom",
+         [&] {
+             CRecordingStream out;
+             return gCPngIO::EncodeFrom(px.data(), 48, 40, "Layer", layerLike, out);
+         }},
+        {"ReadImage",
+         [&] {
+             const error rewound = in.Stream().Rewind();
+             return rewound != eNoError ? rewound : gCPngIO().ReadImage(in.Stream(), back);
+         }},
+        {"DecodeInto",
+         [&] {
+             std::vector<uint32_t> pixels(px.size());
+             return gCPngIO::DecodeInto(bytes.data(), bytes.size(), pixels.data(), 48, 40);
+         }},
+    };
+    for (const auto& c : kCalls) {
+        SCOPED_TRACE(c.name);
+        error result = eGenericFailure;
+        int32_t allowed = 0;
+        for (; result != eNoError && allowed < 400; ++allowed) {
+            CFailingMemory failing(allowed);
+            result = c.call();
+            ASSERT_TRUE(result == eNoError || result == eOutOfMemory)
+                << allowed << " blocks allowed: " << result;
+        }
+        EXPECT_EQ(result, eNoError) << "never went through";
+        EXPECT_GT(allowed, 3) << "libpng asked for blocks";
     }
 }
 

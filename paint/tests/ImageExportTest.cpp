@@ -227,8 +227,8 @@ TEST_F(ImageExport, AnEncoderWithoutMemoryKeepsTheOldFile) {
     SetModified(1);
     {
         CRefuseLargeBlocks refuse(16384);
-        // The PNG writer reports every failure of the library as 15.
-        EXPECT_EQ(Export(), eFileReadWriteError);
+        // Memory refused to the PNG writer is told as memory.
+        EXPECT_EQ(Export(), eOutOfMemory);
     }
     EXPECT_EQ(Contents("out.png"), kOldFile);
     EXPECT_EQ(FolderEntries(), 1) << "no temporary file left";
