@@ -254,8 +254,12 @@ gCString gCFRef::FileReference() const {
 }
 
 std::string gCFRef::PosixPath() const {
+    // The colon path is made outside the memory hooks, so that a file is
+    // never taken for missing or unnamed for want of them.
+    const std::u16string colon =
+        TextCopy(m_Volume) + TextCopy(m_Path) + TextCopy(m_Name) + TextCopy(m_Suffix);
     std::string posix;
-    if (gCVolumeTable::ColonToPosix(FileReference(), posix) != eNoError) {
+    if (gCVolumeTable::ColonToPosix(std::u16string_view(colon), posix) != eNoError) {
         return std::string();
     }
     return posix;

@@ -106,7 +106,8 @@ public:
     error SetRelativeRef(gCFRelative& relative) const;
 
     // The absolute POSIX path that the text parts name ("" when the volume
-    // is unknown).
+    // is unknown). Made without the memory hooks: only the C++ allocator's
+    // std::bad_alloc stops it.
     std::string PosixPath() const;
 
 private:

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
+#include <utility>
 
 #include "FileIO/detail/SaveTemporaries.h"
 #include "FileIO/gCFRef.h"
@@ -18,10 +20,12 @@
 
 namespace {
 
-// A failed open: a missing file or folder or a bad name is 16, anything
-// else (I/O, permissions) 15.
+// A failed open: a missing file or folder or a bad name is 16, the
+// system without memory for it 5, anything else (I/O, permissions) 15.
 error OpenFailure(int err) {
     switch (err) {
+    case ENOMEM:
+        return eOutOfMemory;
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
@@ -59,7 +63,13 @@ error gCFile::Open(gCFRef* ref, EFileAccess access) {
     if (!ref || !ref->IsValid()) {
         return eBadParameter;
     }
-    return OpenPosix(ref->PosixPath(), access);
+    std::string path;
+    try {
+        path = ref->PosixPath();
+    } catch (const std::bad_alloc&) {
+        return eOutOfMemory;
+    }
+    return OpenPosix(path, access);
 }
 
 error gCFile::Open(gCFRelative* ref, EFileAccess access) {
@@ -74,7 +84,13 @@ error gCFile::Open(gCFRelative* ref, EFileAccess access) {
         return closed != eNoError ? closed : eBadParameter;
     }
     gCFRef full(ref->FileReference());
-    return OpenPosix(full.PosixPath(), access);
+    std::string path;
+    try {
+        path = full.PosixPath();
+    } catch (const std::bad_alloc&) {
+        return eOutOfMemory;
+    }
+    return OpenPosix(path, access);
 }
 
 error gCFile::OpenPosix(const std::string& path, EFileAccess access) {
@@ -85,12 +101,21 @@ error gCFile::OpenPosix(const std::string& path, EFileAccess access) {
     if (closed != eNoError) {
         return closed;
     }
+    m_nRefusedErrno = 0;
     if (path.empty()) {
         return eInvalidFile;
     }
-    if (access == eAccessWholeNew) {
-        return OpenWholeNewFile(path);
+    // The paths the open keeps and the temporary's name need memory; the
+    // system may have none for them.
+    try {
+        return access == eAccessWholeNew ? OpenWholeNewFile(path) : OpenFile(path, access);
+    } catch (const std::bad_alloc&) {
+        return eOutOfMemory;
     }
+}
+
+error gCFile::OpenFile(const std::string& path, EFileAccess access) {
+    std::string kept(path); // made before anything is opened
     int flags = O_RDWR | O_CREAT;
     if (access == eAccessReadOnly) {
         flags = O_RDONLY;
@@ -101,6 +126,7 @@ error gCFile::OpenPosix(const std::string& path, EFileAccess access) {
     // a regular file is taken (not a folder, device, pipe or socket).
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
+        Refused(errno);
         return OpenFailure(errno);
     }
     struct stat st;
@@ -111,6 +137,7 @@ error gCFile::OpenPosix(const std::string& path, EFileAccess access) {
         return eInvalidFile;
     }
     m_nFD = fd;
+    m_Path = std::move(kept);
     return eNoError;
 }
 
@@ -137,12 +164,14 @@ error gCFile::OpenWholeNewFile(const std::string& given) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, "%ld-%u", long(::getpid()), unsigned(++s_nCounter));
-        const std::string temporary = stem + suffix;
+        std::string temporary = stem + suffix;
+        std::string target = path; // both made before the file is
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) {
                 continue;
             }
+            Refused(errno);
             return OpenFailure(errno);
         }
         if (exists) {
@@ -150,8 +179,8 @@ error gCFile::OpenWholeNewFile(const std::string& given) {
             ::fchmod(fd, st.st_mode & 07777);
         }
         m_nFD = fd;
-        m_Target = path;
-        m_Temporary = temporary;
+        m_Target = std::move(target);
+        m_Temporary = std::move(temporary);
         m_fWriteFailed = false;
         m_nNotStarted = 0;
         m_nUncaughtAtOpen = std::uncaught_exceptions();
@@ -168,17 +197,31 @@ error gCFile::Close() {
         // The descriptor is gone even when close fails: it is never kept,
         // since the number may already belong to another file.
         const bool closed = ::close(m_nFD) == 0 || errno == EINTR;
+        if (!closed) {
+            Refused(errno);
+        }
         m_nFD = -1;
+        m_Path.clear();
         return closed ? eNoError : eFileCloseError;
     }
     // A whole new file: in place only when every byte reached the disk.
-    bool ok = !m_fWriteFailed && ::fsync(m_nFD) == 0;
-    ok = (::close(m_nFD) == 0) && ok;
+    bool ok = !m_fWriteFailed;
+    if (ok && ::fsync(m_nFD) != 0) {
+        Refused(errno);
+        ok = false;
+    }
+    if (::close(m_nFD) != 0 && ok) {
+        Refused(errno);
+        ok = false;
+    }
     m_nFD = -1;
     if (ok && m_pBeforeReplaceHook) {
         m_pBeforeReplaceHook();
     }
-    ok = ok && ::rename(m_Temporary.c_str(), m_Target.c_str()) == 0;
+    if (ok && ::rename(m_Temporary.c_str(), m_Target.c_str()) != 0) {
+        Refused(errno);
+        ok = false;
+    }
     if (!ok) {
         ::unlink(m_Temporary.c_str());
     }
@@ -186,6 +229,33 @@ error gCFile::Close() {
     m_Target.clear();
     m_fWriteFailed = false;
     return ok ? eNoError : eFileCloseError;
+}
+
+EFileRefusal gCFile::Refusal() const {
+    switch (m_nRefusedErrno) {
+    case 0:
+        return EFileRefusal::eNone;
+    case ENOENT:
+    case ENOTDIR:
+        return EFileRefusal::eNoFolder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return EFileRefusal::eNotPermitted;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return EFileRefusal::eDiskFull;
+    default:
+        return EFileRefusal::eOther;
+    }
+}
+
+std::string gCFile::Folder() const {
+    if (m_nFD < 0) {
+        return std::string();
+    }
+    return savetemp::FolderOf(m_Temporary.empty() ? m_Path : m_Target);
 }
 
 void gCFile::Discard() {
@@ -248,6 +318,8 @@ error gCFile::WriteBuffer(const void* buffer, int32_t n) {
             continue;
         }
         if (put <= 0) {
+            // A write that takes nothing has met the end of the disk.
+            Refused(put < 0 ? errno : ENOSPC);
             m_fWriteFailed = true;
             return eFileReadWriteError;
         }

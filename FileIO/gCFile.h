@@ -22,6 +22,18 @@
 class gCFRef;
 class gCFRelative;
 
+// Why the file system refused a file being written, in the terms a painter
+// is told: the folder it goes in does not exist, writing there is not
+// permitted, or the disk (or the quota, or the largest file this process
+// may write) is full.
+enum class EFileRefusal : int32_t {
+    eNone = 0,
+    eNoFolder,
+    eNotPermitted,
+    eDiskFull,
+    eOther,
+};
+
 // How Open opens a file.
 enum EFileAccess : int32_t {
     eAccessReadWrite = 0,    // read and write, created when missing
@@ -37,7 +49,8 @@ public:
 
     // A file still open is closed first: when that close fails its error
     // (14) is the result and nothing new is opened. 6 for a null or invalid
-    // reference.
+    // reference; 5 when the system has no memory for the open (its own, or
+    // the path's).
     error Open(gCFRef* ref, EFileAccess access);
     error Open(gCFRelative* ref, EFileAccess access);
     // 0 when nothing was open; 14 when the close failed or a whole new file
@@ -48,6 +61,13 @@ public:
     // failed for a reason other than a write.
     void Discard();
     bool IsOpen() const { return m_nFD >= 0; }
+    // Why the file system refused the last open, write or close that failed
+    // since the last open began; eNone when none did or when what failed
+    // was not the file system's answer.
+    EFileRefusal Refusal() const;
+    // The folder of the file open (for a whole new file, the folder of the
+    // file it replaces, where its bytes are written); "" when none is open.
+    std::string Folder() const;
 
     // The file's length as a 32-bit count; 1 when no file is open. Length()
     // gives the whole 64-bit length.
@@ -86,12 +106,19 @@ protected:
 
 private:
     error OpenPosix(const std::string& path, EFileAccess access);
+    error OpenFile(const std::string& path, EFileAccess access);
     error OpenWholeNewFile(const std::string& given);
+    // The failure of a system call that set errno: kept for Refusal.
+    void Refused(int err) { m_nRefusedErrno = err; }
     // After n bytes of a whole new file were written.
     void StartWritebackAfter(int32_t n);
 
     int32_t m_nValue = 0;
     int m_nFD = -1;
+    // The path opened.
+    std::string m_Path;
+    // The errno of the last refusal since the last open began; 0 for none.
+    int m_nRefusedErrno = 0;
     // A whole new file in the making: the target and the temporary file.
     std::string m_Target;
     std::string m_Temporary;
