@@ -10,20 +10,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "FileIO/detail/ArgPointers.h"
+
 extern char** environ;
 
 namespace {
 
 void (*s_pDialogEndHook)() = nullptr;
-
-std::vector<char*> ArgPointers(const std::vector<std::string>& argv) {
-    std::vector<char*> p;
-    for (const std::string& a : argv) {
-        p.push_back(const_cast<char*>(a.c_str()));
-    }
-    p.push_back(nullptr);
-    return p;
-}
 
 int WaitFor(pid_t pid) {
     int status = 0;

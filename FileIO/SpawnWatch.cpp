@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <new>
 #include <utility>
 
+#include "FileIO/detail/ArgPointers.h"
 #include "foundation/Clock.h"
 
 extern char** environ;
@@ -34,15 +36,27 @@ bool EndedWell(int status) {
 
 } // namespace
 
-int32_t gSpawnWatched(const std::vector<std::string>& argv, SpawnFailed failed) {
+int32_t gSpawnWatched(const std::vector<std::string>& argv, SpawnFailed failed, error* why) {
+    if (why) {
+        *why = eFileNotFound;
+    }
     if (argv.empty()) {
         return -1;
     }
+    // Everything the watch needs is made before the program starts: once it
+    // runs, nothing is left that could fail before it is watched, so it is
+    // always reaped.
+    std::vector<SWatched>& watched = Watched();
     std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
+    try {
+        args = ArgPointers(argv);
+        watched.reserve(watched.size() + 1);
+    } catch (const std::bad_alloc&) {
+        if (why) {
+            *why = eOutOfMemory;
+        }
+        return -1;
     }
-    args.push_back(nullptr);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
@@ -50,9 +64,16 @@ int32_t gSpawnWatched(const std::vector<std::string>& argv, SpawnFailed failed) 
     const int rc = ::posix_spawn(&pid, args[0], nullptr, &attr, args.data(), environ);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
+        if (why && rc == ENOMEM) {
+            *why = eOutOfMemory;
+        }
         return -1;
     }
-    Watched().push_back({pid, gCClock::Microseconds() + kGraceMicroseconds, std::move(failed)});
+    // Within the room reserved above, and a moved function throws nothing.
+    watched.push_back({pid, gCClock::Microseconds() + kGraceMicroseconds, std::move(failed)});
+    if (why) {
+        *why = eNoError;
+    }
     return int32_t(pid);
 }
 
@@ -65,6 +86,11 @@ void gPollSpawned() {
     // the grace.
     const uint64_t now = gCClock::Microseconds();
     std::vector<SpawnFailed> failures;
+    try {
+        failures.reserve(watched.size());
+    } catch (const std::bad_alloc&) {
+        return; // nothing looked at: the next look finds it all still there
+    }
     for (size_t i = 0; i < watched.size();) {
         SWatched& w = watched[i];
         int status = 0;

@@ -14,11 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Error.h"
+
 using SpawnFailed = std::function<void()>;
 
 // Starts argv (a path, then the arguments). The program's process id, or -1
-// when it could not start (failed is not called then).
-int32_t gSpawnWatched(const std::vector<std::string>& argv, SpawnFailed failed);
+// when it could not start (failed is not called then); why, when given,
+// tells 0, 5 when the system had no memory to start or watch it, or 8.
+// A program that starts is always watched.
+int32_t gSpawnWatched(const std::vector<std::string>& argv, SpawnFailed failed,
+                      error* why = nullptr);
 
 // Reaps every watched program that has ended, then calls the failures of
 // those that failed to start. A failure may start another program.

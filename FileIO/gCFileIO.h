@@ -109,10 +109,12 @@ public:
     // The Documents folder of the XDG user folders; 23 when it is missing.
     static error GetOSUserDocumentsFolder(gCFolderRef* folder);
 
-    // Opening with the desktop's default handler (xdg-open, detached): 8
-    // when it cannot be started (no opener, or nothing to open). Nothing
-    // waits for the opener: when it then ends unsuccessfully at once,
-    // failed is called later, from the event loop's idle tick (SpawnWatch.h).
+    // Opening with the desktop's default handler (xdg-open, started as a
+    // watched child, SpawnWatch.h): 8 when it cannot be started (no opener,
+    // or nothing to open), 5 when the system has no memory to start it.
+    // Nothing waits for the opener: when it then ends unsuccessfully at
+    // once, failed is called later, from the event loop's idle tick, which
+    // also reaps it.
     using OpenFailed = std::function<void()>;
     static error URLExecute(gCString url, OpenFailed failed = nullptr);
     static error OSExecute(gCString fullPath, OpenFailed failed = nullptr);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <new>
 #include <utility>
 
 #include "FileIO/Spawn.h"
@@ -21,16 +22,22 @@ gCFileIO::Launcher& ReplacedLauncher() {
 }
 
 // xdg-open found on PATH and started without waiting for it, or the
-// launcher that tests put in its place.
+// launcher that tests put in its place. 5 when the system has no memory
+// for the start.
 error Launch(const std::string& what, gCFileIO::OpenFailed failed) {
-    if (const gCFileIO::Launcher& replaced = ReplacedLauncher()) {
-        return replaced({"xdg-open", what}) ? eNoError : eFileNotFound;
+    try {
+        if (const gCFileIO::Launcher& replaced = ReplacedLauncher()) {
+            return replaced({"xdg-open", what}) ? eNoError : eFileNotFound;
+        }
+        const std::string opener = gFindProgram("xdg-open");
+        if (opener.empty()) {
+            return eFileNotFound;
+        }
+        error why = eNoError;
+        return gSpawnWatched({opener, what}, std::move(failed), &why) < 0 ? why : eNoError;
+    } catch (const std::bad_alloc&) {
+        return eOutOfMemory;
     }
-    const std::string opener = gFindProgram("xdg-open");
-    if (opener.empty() || gSpawnWatched({opener, what}, std::move(failed)) < 0) {
-        return eFileNotFound;
-    }
-    return eNoError;
 }
 
 error OpenPosix(const std::string& posix, gCFileIO::OpenFailed failed) {

@@ -4,12 +4,16 @@
 // after the grace is told to nobody.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileIO/SpawnWatch.h"
+#include "testsupport/foundation/FailingNew.h"
 #include "testsupport/foundation/FakeClock.h"
 #include "testsupport/foundation/HeldProgram.h"
 
@@ -98,6 +102,48 @@ TEST_F(HeldSpawn, AnEndAfterTheGraceIsToldToNobody) {
     m_Clock.AdvanceMilliseconds(60'000); // the loop was busy meanwhile
     gPollSpawned();
     EXPECT_EQ(m_nFailures, 1);
+}
+
+// What the start keeps of a program is made before the program starts:
+// memory that runs out on the starting thread (operator new refused, each
+// request in turn the first) gives -1 and 5, with no exception and no
+// program started unwatched; with memory enough the program starts,
+// watched, and a look reaps it.
+TEST(SpawnWatch, NoMemoryToWatchAProgramStartsNone) {
+    CFakeClock clock;
+    const std::vector<std::string> argv = {"/bin/sh", "-c", "exit 0"};
+    for (int32_t allowed = 0; allowed < 20; ++allowed) {
+        SCOPED_TRACE(allowed);
+        int32_t pid = 0;
+        error why = eGenericFailure;
+        bool threw = false;
+        {
+            CFailingNew failing(allowed);
+            std::thread starter([&] {
+                try {
+                    pid = gSpawnWatched(argv, nullptr, &why);
+                } catch (...) {
+                    threw = true;
+                }
+            });
+            starter.join();
+        }
+        EXPECT_FALSE(threw) << "no exception leaves the start";
+        if (pid > 0) {
+            EXPECT_EQ(why, eNoError);
+            ASSERT_TRUE(AwaitChildEnd(pid));
+            gPollSpawned();
+            EXPECT_FALSE(IsUnreapedChild(pid)) << "watched, and reaped by the look";
+            return;
+        }
+        EXPECT_EQ(why, eOutOfMemory);
+        // A program started but not watched would be a child found here.
+        int status = 0;
+        const pid_t unwatched = ::waitpid(-1, &status, 0);
+        EXPECT_EQ(unwatched, -1) << "a program started that nothing watches";
+        EXPECT_EQ(errno, ECHILD);
+    }
+    ADD_FAILURE() << "never started";
 }
 
 } // namespace
