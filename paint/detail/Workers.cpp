@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -62,10 +63,15 @@ private:
 
     void Grow(int32_t wanted) {
         while (int32_t(m_aThreads.size()) < wanted) {
+            // A thread the system cannot make, or has no memory for (its
+            // state, or the list's room): the caller and the workers there
+            // are take its parts.
             try {
                 m_aThreads.emplace_back([this] { Loop(); });
             } catch (const std::system_error&) {
-                return; // the caller and the workers there are take its parts
+                return;
+            } catch (const std::bad_alloc&) {
+                return;
             }
         }
     }

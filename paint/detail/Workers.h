@@ -15,7 +15,8 @@ int32_t Available();
 
 // Runs work(context, part) for part 0 .. parts - 1, on the caller and up
 // to parts - 1 workers. Parts beyond the threads wait for a free one; a
-// worker that cannot be made leaves its parts to the others.
+// worker that cannot be made (the system refuses it, or has no memory for
+// it) leaves its parts to the others, the caller at least.
 void RunParts(int32_t parts, void (*work)(void* context, int32_t part), void* context);
 
 } // namespace workers
