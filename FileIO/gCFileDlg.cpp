@@ -152,17 +152,13 @@ std::vector<std::string> gCFileDlg::Patterns(const gCString& extension) {
     return out;
 }
 
-int32_t gCFileDlg::EntryForName(const std::vector<sEntry>& entries, const std::string& name,
-                                std::u16string* extension) {
+int32_t gCFileDlg::EntryForName(const std::vector<sEntry>& entries, const std::string& name) {
     const std::u16string upper = UpperAscii(gUtf8ToUtf16(name));
     for (size_t i = 0; i < entries.size(); ++i) {
         for (const std::u16string& ext : Extensions(entries[i].extension)) {
             const std::u16string e = UpperAscii(ext);
             if (e.size() > 1 && e != u".*" && upper.size() > e.size() &&
                 upper.compare(upper.size() - e.size(), e.size(), e) == 0) {
-                if (extension) {
-                    *extension = ext;
-                }
                 return int32_t(i);
             }
         }

@@ -54,10 +54,8 @@ public:
     // Glob patterns that match an extension in any letter case:
     // ".jpg" gives "*.[jJ][pP][gG]"; ".*" gives "*".
     static std::vector<std::string> Patterns(const gCString& extension);
-    // The entry whose extension the file name ends with (any case), or -1;
-    // gives that extension as the entry spells it.
-    static int32_t EntryForName(const std::vector<sEntry>& entries, const std::string& name,
-                                std::u16string* extension = nullptr);
+    // The entry whose extension the file name ends with (any case), or -1.
+    static int32_t EntryForName(const std::vector<sEntry>& entries, const std::string& name);
 
     // The dialog runner: the desktop's dialog program unless a test sets
     // its own (null restores the default).

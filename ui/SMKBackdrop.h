@@ -198,6 +198,10 @@ public:
     // the painting is still there, so the modified flag the prompt found
     // goes back and the quit asks as always.
     void PutBackModifiedForQuit() { EndOpenAfterPrompt(1); }
+    // An open, import or new painting ends: when it was abandoned after the
+    // prompt's "don't save", the modified flag the prompt found goes back;
+    // the restore flag is cleared.
+    void EndOpenAfterPrompt(int32_t abandoned);
     int32_t RestoreModified() const { return m_fRestoreModified; }
     void SetRestoreModified(int32_t flag) { m_fRestoreModified = flag; }
     int32_t PromptModified() const { return m_fPromptModified; }
@@ -284,10 +288,6 @@ protected:
     // the name bar then shows. 0 also when the user cancels; else the
     // error that stopped it, reported by the caller.
     virtual error SaveProject(int32_t saveAs);
-    // An open or import ends: when it was abandoned after the prompt's
-    // "don't save", the modified flag the prompt found goes back; the
-    // restore flag is cleared.
-    void EndOpenAfterPrompt(int32_t abandoned);
     // The prompt's action will not run (cancelled, or its save or discard
     // failed): the restore flag is cleared and an open forgets a handed-over
     // path.

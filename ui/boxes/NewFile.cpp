@@ -226,13 +226,10 @@ error CNewFile::Hide(int32_t confirm, int32_t redraw) {
         if (sent) {
             return error(sent);
         }
-    } else if (m_pBackdrop->RestoreModified()) {
-        int32_t modified = m_pBackdrop->PromptModified();
-        if (const int32_t e = SetBackboneData(eCmdModified, this, ChannelValueOf(&modified))) {
-            return error(e);
-        }
     }
-    m_pBackdrop->SetRestoreModified(0);
+    // A cancelled panel after the prompt's "don't save" leaves the painting
+    // as modified as the prompt found it.
+    m_pBackdrop->EndOpenAfterPrompt(confirm ? 0 : 1);
     PlaySound(kCloseSound);
     if (redraw) {
         // A failed redraw is shown by the backdrop and kept dirty.
