@@ -95,11 +95,14 @@ public:
 
     // --- The project file (ProjectWrite.cpp, ProjectRead.cpp,
     // ProjectLoad.cpp; the format is in ProjectFile.h).
-    // Takes info's name and file as the project's, then writes the project
-    // to that file as a whole new file: the previous file is replaced only
-    // when everything was written (the rename is the last step), and stays
-    // as it was on any failure. 0, eBadParameter without a valid file (no dialog is
-    // shown), the open, encoding, write or close error.
+    // Writes the project to info's file, under info's name, as a whole new
+    // file: the previous file is replaced only when everything was written
+    // (the rename is the last step), and stays as it was on any failure.
+    // Only then are info's name and file the project's: a failed save
+    // leaves them as they were, and sets info's m_SaveRefusal to why the
+    // file system refused the file. 0, eBadParameter without a valid file
+    // (no dialog is shown), eOutOfMemory, the open, encoding, write or
+    // close error.
     virtual error SaveProject(CProjectInfo* info);
     // Reads the file info names whole, checks it and decodes its images
     // aside; only then does the painting become the file's, with info's

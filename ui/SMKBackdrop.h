@@ -285,8 +285,11 @@ protected:
     // file is written there when modified (nothing happens when it is not);
     // otherwise, and for any other saveAs, the save dialog offers the
     // project type alone and the backbone writes the file chosen, which
-    // the name bar then shows. 0 also when the user cancels; else the
-    // error that stopped it, reported by the caller.
+    // the name bar then shows. A failed save is shown here, naming the
+    // file and why, and leaves the painting's name and file as they were.
+    // 0 also when the user cancels or the save failed and was shown; else
+    // the error of a query that stopped it before any file was known,
+    // reported by the caller.
     virtual error SaveProject(int32_t saveAs);
     // The prompt's action will not run (cancelled, or its save or discard
     // failed): the restore flag is cleared and an open forgets a handed-over

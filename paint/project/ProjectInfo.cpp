@@ -24,5 +24,6 @@ error CProjectInfo::CopyFrom(const CProjectInfo& other) {
     m_TracingPath = std::move(tracing);
     m_nPaperTexture = other.m_nPaperTexture;
     m_nCanvasSetting = other.m_nCanvasSetting;
+    m_SaveRefusal = other.m_SaveRefusal;
     return eNoError;
 }

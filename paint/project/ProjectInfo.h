@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "FileIO/gCFRef.h"
+#include "FileIO/gCFile.h"
 #include "foundation/Error.h"
 #include "foundation/gCString.h"
 
@@ -33,4 +34,8 @@ public:
     uint32_t m_nPaperTexture = 0;
     // The paper colour of a new canvas, a CPixel word.
     uint32_t m_nCanvasSetting = 0xFFFFFFFAu;
+    // Set by a save of this description that failed: why the file system
+    // refused its file, for the painter to be told; eNone when it was not
+    // the file system (memory, a bad reference).
+    EFileRefusal m_SaveRefusal = EFileRefusal::eNone;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "FileIO/StreamBytes.h"
@@ -51,10 +52,10 @@ struct SLayer {
     int32_t ring[kWaiting] = {};
     size_t used[kWaiting + 1] = {};
     int32_t head = 0, waiting = 0;
-    // The pieces after those that waited in memory, once the ring was
-    // full: bytes up to spilled are in the file, the writer has read them
-    // up to read. Once the writer has read them all, pieces wait in memory
-    // again.
+    // The pieces after those that waited in the ring, once it was full:
+    // bytes up to spilled are in the spill (a file beside the one saved,
+    // else memory), the writer has read them up to read. Once the writer
+    // has read them all, pieces wait in the ring again.
     CSpillFile spill;
     bool spilling = false;
     int64_t spilled = 0, read = 0;
@@ -80,6 +81,13 @@ public:
         : m_Out(out), m_Options(options) {}
 
     error Prepare(CCanvas& canvas) {
+        // The spill files go beside the file saved, on the disk it is
+        // written to.
+        try {
+            m_SpillFolder = m_Out.Folder();
+        } catch (const std::bad_alloc&) {
+            return eOutOfMemory;
+        }
         bool parts = false;
         for (int32_t i = 0; i < kLayerCount; ++i) {
             CImage* image = canvas.Layer(i);
@@ -131,10 +139,11 @@ public:
                 }
             },
             this);
+        s_LastHeldBack = SHeldBack();
         s_LastHeldBack.mostPiecesWaiting = m_nMostWaiting;
-        s_LastHeldBack.bytesSpilled = 0;
         for (int32_t i = 0; i < m_nCount; ++i) {
             s_LastHeldBack.bytesSpilled += m_Layers[i].spilled;
+            s_LastHeldBack.bytesSpilledInMemory += m_Layers[i].spill.BytesInMemory();
         }
         return m_WriteResult;
     }
@@ -222,10 +231,10 @@ private:
             layer.spilling = true;
             at = layer.spilled;
         }
-        error e = layer.spill.IsOpen() ? eNoError : layer.spill.Open();
-        if (e == eNoError) {
-            e = layer.spill.WriteAt(at, layer.Piece(layer.filling), used);
+        if (!layer.spill.IsOpen()) {
+            layer.spill.Open(m_SpillFolder);
         }
+        const error e = layer.spill.WriteAt(at, layer.Piece(layer.filling), used);
         if (e == eNoError) {
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
@@ -357,6 +366,8 @@ private:
 
     gCFile& m_Out;
     const gCPngIO::SWriteOptions m_Options;
+    // Where the spill files are made: the folder of the file saved.
+    std::string m_SpillFolder;
     SLayer m_Layers[kLayerCount];
     int32_t m_nCount = 0;
     // The writer's piece for what it reads back from a spill file.

@@ -42,40 +42,62 @@ error CSMKBackbone::SaveProject(CProjectInfo* info) {
     if (!info) {
         return eBadParameter;
     }
-    // The project takes the name and file it is saved as, also when the
-    // save then fails: the next save goes to that file.
+    info->m_SaveRefusal = EFileRefusal::eNone;
+    // The name and file the painting is saved as, made first. The painting
+    // takes them only once its file is written: a save that fails leaves
+    // its name and file as they were, so the next save goes where the
+    // last good one went (or asks, for a painting that has none).
     gCString name;
     if (name.CopyStringFromBuffer(info->m_Name.GetBuffer(), info->m_Name.GetLength()) != eNoError) {
         return eOutOfMemory;
     }
+    if (!info->m_File.IsValid()) {
+        return eBadParameter; // the interface has chosen no file
+    }
     gCFRef file(info->m_File);
-    if (info->m_File.IsValid() && !file.IsValid()) {
-        return eOutOfMemory;
+    if (!file.IsValid()) {
+        return eOutOfMemory; // the copy could not be made
     }
-    std::swap(m_ProjectInfo.m_Name, name);
-    std::swap(m_ProjectInfo.m_File, file);
 
-    // The interface has chosen the file: no dialog is shown here.
-    gCFRef target(m_ProjectInfo.m_File);
-    if (!target.IsValid()) {
-        return eBadParameter;
-    }
+    // The file is valid: no dialog is shown here.
     gCFile out;
-    const error opened = gCFileIO::InitSaveFile(out, target, nullptr, eAccessWholeNew);
+    const error opened = gCFileIO::InitSaveFile(out, file, nullptr, eAccessWholeNew);
     if (CTabletSource* tablet = TabletServices()) {
         (void)tablet->SetupServices(1); // re-arming answers 0
     }
     if (opened != eNoError) {
+        info->m_SaveRefusal = out.Refusal();
         return opened;
     }
-    if (const error e = WriteProject(out); e != eNoError) {
+    // The file holds the name it is saved as; the painting's own comes back
+    // unless the save goes through.
+    std::swap(m_ProjectInfo.m_Name, name);
+    struct SNameBack {
+        gCString& kept;
+        gCString& other;
+        bool saved = false;
+        ~SNameBack() {
+            if (!saved) {
+                std::swap(kept, other);
+            }
+        }
+    } nameBack{m_ProjectInfo.m_Name, name};
+    error e = WriteProject(out);
+    if (e != eNoError) {
         // Whatever stopped it (a write, the encoder, memory), the previous
         // file stays as it was.
         out.Discard();
+    } else {
+        // In place only now: the rename is the close's last step.
+        e = out.Close();
+    }
+    if (e != eNoError) {
+        info->m_SaveRefusal = out.Refusal();
         return e;
     }
-    // In place only now: the rename is the close's last step.
-    return out.Close();
+    nameBack.saved = true;
+    std::swap(m_ProjectInfo.m_File, file);
+    return eNoError;
 }
 
 error CSMKBackbone::WriteProject(gCFile& out) {

@@ -38,6 +38,7 @@
 #include "paint/strokes/PaintTool.h"
 #include "testsupport/FileIO/TempVolume.h"
 #include "testsupport/foundation/ChildProcess.h"
+#include "testsupport/foundation/CountingMemory.h"
 #include "testsupport/foundation/FailingMemory.h"
 #include "testsupport/foundation/FailingNew.h"
 #include "testsupport/foundation/FakeAppServices.h"
@@ -277,6 +278,16 @@ public:
         return Set(id, ChannelValueOf(&info));
     }
     int32_t Save(const std::string& path) { return Project(eCmdSaveProject, path); }
+    // A save as Save makes it, with memory running out while it runs (a
+    // Failing(allowed) made once the description is).
+    template <class Failing>
+    int32_t SaveWithout(int32_t allowed, const std::string& path, const char* name) {
+        CProjectInfo info;
+        info.m_File = gCFRef(S(("HD:" + path).c_str()));
+        info.m_Name = S(name);
+        const Failing failing(allowed);
+        return Set(eCmdSaveProject, ChannelValueOf(&info));
+    }
     int32_t Load(const std::string& path) { return Project(eCmdLoadProject, path); }
 
     Bytes Read(const std::string& path) {
@@ -517,38 +528,53 @@ TEST_F(ProjectFile, AnyNumberOfEncodingThreadsWritesTheSameBytes) {
     ptgfile::ForceEncodeThreads(0);
 }
 
-// A layer's pieces wait for the writer in memory a few at a time; the rest
-// of a layer the writer has not reached waits in a spill file, read back in
-// turn. Every count of threads, one to many, writes the one-thread
-// encoder's bytes.
-TEST_F(ProjectFile, TheLayerWriterHoldsAFewPiecesInMemory) {
-    // Noise: each layer's stream is several pieces long.
-    ASSERT_EQ(NewProject(700, 502), 0);
+// The layers' streams written into the file at the volume path on the
+// given threads, as the save writes them: 0 or the writer's error.
+int32_t WriteLayersTo(const std::string& path, CCanvas& canvas, int32_t threads) {
+    gCFRef ref(S(("HD:" + path).c_str()));
+    gCFile out;
+    if (const error e = out.Open(&ref, eAccessWholeNew); e != eNoError) {
+        return e;
+    }
+    if (const error e =
+            ptgfile::WriteLayerBlocks(out, canvas, ptgfile::LayerWriteOptions(), threads);
+        e != eNoError) {
+        out.Discard();
+        return e;
+    }
+    return out.Close();
+}
+
+// The four layer blocks the one-thread encoder makes of the canvas's
+// layers, filled with noise first (each stream several pieces long).
+Bytes NoiseLayerBlocks(CCanvas& canvas) {
     Bytes expected;
     for (int32_t i = 0; i < 4; ++i) {
-        Fill(*Canvas()->Layer(i), uint32_t(40 + i));
+        Fill(*canvas.Layer(i), uint32_t(40 + i));
         gCMemFile png;
-        ASSERT_EQ(gCPngIO(ptgfile::LayerWriteOptions()).WriteImage(png, *Canvas()->Layer(i)),
+        EXPECT_EQ(gCPngIO(ptgfile::LayerWriteOptions()).WriteImage(png, *canvas.Layer(i)),
                   eNoError);
-        ASSERT_GT(size_t(png.GetSize()), 4 * ptgfile::kLayerPieceBytes);
+        EXPECT_GT(size_t(png.GetSize()), 4 * ptgfile::kLayerPieceBytes);
         const unsigned char* d = png.GetMemBlock()->GetData();
         expected = Cat({expected, Block(eRecLayer0 + uint32_t(i), Bytes(d, d + png.GetSize()))});
     }
+    return expected;
+}
+
+// A layer's pieces wait for the writer in memory a few at a time; the rest
+// of a layer the writer has not reached waits in a spill file beside the
+// file written, read back in turn. Every count of threads, one to many,
+// writes the one-thread encoder's bytes.
+TEST_F(ProjectFile, TheLayerWriterHoldsAFewPiecesInMemory) {
+    ASSERT_EQ(NewProject(700, 502), 0);
+    const Bytes expected = NoiseLayerBlocks(*Canvas());
     const int32_t bound = 4 * ptgfile::kLayerPiecesWaiting;
     for (int32_t threads : {1, 2, 3, 8}) {
         SCOPED_TRACE(threads);
-        gCFRef ref(S("HD:layers.bin"));
-        {
-            gCFile out;
-            ASSERT_EQ(out.Open(&ref, eAccessWholeNew), eNoError);
-            ASSERT_EQ(
-                ptgfile::WriteLayerBlocks(out, *Canvas(), ptgfile::LayerWriteOptions(), threads),
-                eNoError);
-            ASSERT_EQ(out.Close(), eNoError);
-        }
+        ASSERT_EQ(WriteLayersTo("layers.bin", *Canvas(), threads), eNoError);
         EXPECT_TRUE(Read("layers.bin") == expected);
         const ptgfile::SHeldBack held = ptgfile::LastHeldBack();
-        EXPECT_LE(held.mostPiecesWaiting, bound);
+        EXPECT_EQ(held.bytesSpilledInMemory, 0) << "a file could be made beside the one written";
         if (threads <= 3) {
             // The writing is the last task: with fewer threads than tasks,
             // a layer is deflated whole before it starts, its ring full
@@ -564,12 +590,122 @@ TEST_F(ProjectFile, TheLayerWriterHoldsAFewPiecesInMemory) {
     EXPECT_EQ(FolderEntries(), 1);
 }
 
-// A worker that runs out of memory fails the save with 5 as the caller's
-// thread does, and no exception leaves it: the program goes on, the
-// previous file stays byte for byte, and the painting saves and loads back
+// What the layer writer holds in memory stays within what its pieces, its
+// read-back piece and a deflating per thread take, whatever the painting's
+// size: for a large painting, less than the layers' streams, which it
+// would hold were the pieces that wait kept in memory.
+TEST_F(ProjectFile, ALargePaintingsSaveHoldsBoundedMemory) {
+    ASSERT_EQ(NewProject(1000, 700), 0);
+    for (int32_t i = 0; i < 4; ++i) {
+        Fill(*Canvas()->Layer(i), uint32_t(60 + i)); // noise: streams as large as the pixels
+    }
+    // zlib's state for its widest window (256 KB and some), a band of
+    // filtered rows (128 KB) and the chunks gathered for a write (some
+    // 64 KB): a megabyte covers a deflating with room to spare.
+    constexpr int64_t kDeflating = int64_t(1) << 20;
+    for (int32_t threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        int64_t mostHeld = 0;
+        {
+            CCountingMemory counting;
+            ASSERT_EQ(WriteLayersTo("layers.bin", *Canvas(), threads), eNoError);
+            mostHeld = counting.MostHeld();
+        }
+        const int64_t memoryBound =
+            int64_t(4 * (ptgfile::kLayerPiecesWaiting + 1) + 1) * int64_t(ptgfile::kLayerPieceBytes) +
+            std::min(threads, 4) * kDeflating;
+        EXPECT_LE(mostHeld, memoryBound);
+        ASSERT_LT(memoryBound, int64_t(Read("layers.bin").size()))
+            << "the layers' streams are larger than the bound";
+        EXPECT_GT(ptgfile::LastHeldBack().bytesSpilled, 0);
+    }
+}
+
+// TMPDIR set to a place that takes no file while it lives, put back after.
+class CUnusableTemporaryFolder {
+public:
+    explicit CUnusableTemporaryFolder(const std::string& place) {
+        if (const char* was = std::getenv("TMPDIR")) {
+            m_Was = was;
+            m_fHad = true;
+        }
+        ::setenv("TMPDIR", place.c_str(), 1);
+    }
+    ~CUnusableTemporaryFolder() {
+        if (m_fHad) {
+            ::setenv("TMPDIR", m_Was.c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    CUnusableTemporaryFolder(const CUnusableTemporaryFolder&) = delete;
+    CUnusableTemporaryFolder& operator=(const CUnusableTemporaryFolder&) = delete;
+
+private:
+    std::string m_Was;
+    bool m_fHad = false;
+};
+
+// A save needs no temporary folder: with fewer threads than its tasks the
+// pieces of a layer that wait go beside the file saved, so a TMPDIR that
+// is missing, or a file, changes nothing: the save writes the one-thread
+// bytes and leaves nothing else in the folder.
+TEST_F(ProjectFile, WaitingPiecesNeedNoTemporaryFolder) {
+    ASSERT_EQ(NewProject(700, 502), 0);
+    (void)NoiseLayerBlocks(*Canvas());
+    ptgfile::ForceEncodeThreads(1);
+    ASSERT_EQ(Save("one.ptg"), 0);
+    const Bytes expected = Read("one.ptg");
+    std::filesystem::remove(Posix("one.ptg"));
+    MakeFile("not-a-folder", "x");
+    // The caller's thread and one worker: the writing waits its turn.
+    ptgfile::ForceEncodeThreads(2);
+    for (const std::string& place : {Posix("missing"), Posix("not-a-folder")}) {
+        SCOPED_TRACE(place);
+        CUnusableTemporaryFolder tmp(place);
+        ASSERT_EQ(Save("a.ptg"), 0);
+        EXPECT_TRUE(Read("a.ptg") == expected);
+        EXPECT_GT(ptgfile::LastHeldBack().bytesSpilled, 0);
+        EXPECT_EQ(ptgfile::LastHeldBack().bytesSpilledInMemory, 0);
+        EXPECT_EQ(FolderEntries(), 2) << "a.ptg beside not-a-folder, nothing more";
+    }
+    ptgfile::ForceEncodeThreads(0);
+}
+
+// Where no file can be made beside the file written (here: its folder has
+// been moved away while the layers are written, and comes back for the
+// close), the pieces that wait stay in memory and the same bytes are
+// written.
+TEST_F(ProjectFile, WaitingPiecesStayInMemoryWhenNoFileCanBeMade) {
+    ASSERT_EQ(NewProject(700, 502), 0);
+    const Bytes expected = NoiseLayerBlocks(*Canvas());
+    MakeFolder("in");
+    for (int32_t threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        gCFRef ref(S("HD:in:layers.bin"));
+        gCFile out;
+        ASSERT_EQ(out.Open(&ref, eAccessWholeNew), eNoError);
+        std::filesystem::rename(Posix("in"), Posix("away"));
+        const error written =
+            ptgfile::WriteLayerBlocks(out, *Canvas(), ptgfile::LayerWriteOptions(), threads);
+        std::filesystem::rename(Posix("away"), Posix("in"));
+        ASSERT_EQ(written, eNoError);
+        ASSERT_EQ(out.Close(), eNoError);
+        EXPECT_TRUE(Read("in/layers.bin") == expected);
+        const ptgfile::SHeldBack held = ptgfile::LastHeldBack();
+        EXPECT_GT(held.bytesSpilled, 0);
+        EXPECT_EQ(held.bytesSpilledInMemory, held.bytesSpilled);
+    }
+}
+
+// A save that runs out of memory, on a worker or the caller's thread, fails
+// with 5, never as a file or a parameter fault, and no exception leaves a
+// worker: the program goes on, the previous file stays byte for byte, the
+// painting keeps its name and file, and it saves and loads back
 // afterwards. Each allocation in turn is the first refused, until the
 // writing goes through: the toolkit's hooks, on every thread, around the
-// layer writer; operator new, on the workers only, around the whole save.
+// layer writer and around the whole save; operator new, on the workers
+// only, around the whole save.
 TEST_F(ProjectFile, AWorkerOutOfMemoryFailsTheSaveWithFive) {
     ASSERT_EQ(Save("a.ptg"), 0);
     const Bytes previous = Read("a.ptg");
@@ -585,10 +721,7 @@ TEST_F(ProjectFile, AWorkerOutOfMemoryFailsTheSaveWithFive) {
             result = ptgfile::WriteLayerBlocks(out, *Canvas(), ptgfile::LayerWriteOptions(), 8);
         }
         out.Discard();
-        // libpng takes a refused block inside the head it writes for one
-        // of its errors: 15.
-        ASSERT_TRUE(result == eNoError || result == eOutOfMemory || result == eFileReadWriteError)
-            << allowed << ": " << result;
+        ASSERT_TRUE(result == eNoError || result == eOutOfMemory) << allowed << ": " << result;
     }
     ASSERT_EQ(result, 0);
     ASSERT_EQ(FolderEntries(), 1);
@@ -597,14 +730,8 @@ TEST_F(ProjectFile, AWorkerOutOfMemoryFailsTheSaveWithFive) {
     int32_t refused = 0;
     result = -1;
     for (int32_t allowed = 0; result != 0 && allowed < 50; ++allowed) {
-        CProjectInfo info; // made before memory runs out
-        info.m_File = gCFRef(S("HD:a.ptg"));
-        info.m_Name = S("Still life");
-        {
-            CFailingNew failing(allowed);
-            result = Set(eCmdSaveProject, ChannelValueOf(&info));
-            refused += CFailingNew::Refused();
-        }
+        result = SaveWithout<CFailingNew>(allowed, "a.ptg", "Still life");
+        refused += CFailingNew::Refused();
         if (result != 0) {
             ASSERT_EQ(result, eOutOfMemory) << allowed;
             ASSERT_TRUE(Read("a.ptg") == previous) << allowed;
@@ -613,6 +740,27 @@ TEST_F(ProjectFile, AWorkerOutOfMemoryFailsTheSaveWithFive) {
     }
     ASSERT_EQ(result, 0);
     EXPECT_GT(refused, 0) << "a worker was refused";
+
+    const std::string file = U(backbone.ProjectInfo().m_File.FileReference());
+    for (int32_t threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        ptgfile::ForceEncodeThreads(threads);
+        result = -1;
+        for (int32_t allowed = 0; result != 0 && allowed < 5000; ++allowed) {
+            result = SaveWithout<CFailingMemory>(allowed, "b.ptg", "Other");
+            if (result != 0) {
+                ASSERT_EQ(result, eOutOfMemory) << allowed;
+                ASSERT_EQ(FolderEntries(), 1) << allowed;
+                ASSERT_EQ(U(backbone.ProjectInfo().m_Name), "Still life") << allowed;
+                ASSERT_EQ(U(backbone.ProjectInfo().m_File.FileReference()), file) << allowed;
+            }
+        }
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(U(backbone.ProjectInfo().m_Name), "Other");
+        std::filesystem::remove(Posix("b.ptg"));
+        ASSERT_EQ(Save("a.ptg"), 0);
+    }
+
     ptgfile::ForceEncodeThreads(0);
 
     const SState saved = State();
@@ -1138,7 +1286,8 @@ TEST_F(ProjectFile, LoadAndSaveWithoutAFileAnswerBadParameter) {
 
 // A save that fails part-way, in each block, by a full disk or by memory
 // refused to the encoder: the previous file stays byte for byte, no
-// temporary is left and the project stays modified.
+// temporary is left, the project stays modified and keeps its name and
+// file (here a new painting's: none), and a full disk is told as one.
 TEST_F(ProjectFile, FailedSavesKeepThePreviousFile) {
     Paint(5, true, true);
     ASSERT_EQ(Save("a.ptg"), 0);
@@ -1160,10 +1309,19 @@ TEST_F(ProjectFile, FailedSavesKeepThePreviousFile) {
         SCOPED_TRACE(limit);
         const SChildEnd end = RunInChild(
             [&] {
-                if (Save("a.ptg") == 0) {
+                CProjectInfo info;
+                info.m_File = gCFRef(S("HD:a.ptg"));
+                info.m_Name = S("Still life");
+                if (Set(eCmdSaveProject, ChannelValueOf(&info)) == 0) {
                     return 1;
                 }
-                return backbone.Modified() == 1 ? 0 : 2;
+                if (info.m_SaveRefusal != EFileRefusal::eDiskFull) {
+                    return 2;
+                }
+                return backbone.Modified() == 1 && U(backbone.ProjectInfo().m_Name) == "Fresh" &&
+                               !backbone.ProjectInfo().m_File.IsValid()
+                           ? 0
+                           : 3;
             },
             SChildLimits().FileBytes(limit));
         EXPECT_EQ(end, ChildExited(0));
@@ -1179,7 +1337,51 @@ TEST_F(ProjectFile, FailedSavesKeepThePreviousFile) {
     EXPECT_TRUE(Read("a.ptg") == previous);
     EXPECT_EQ(FolderEntries(), 1);
     EXPECT_EQ(backbone.Modified(), 1);
-    EXPECT_EQ(U(backbone.ProjectInfo().m_Name), "Still life") << "the next save goes there";
+    EXPECT_EQ(U(backbone.ProjectInfo().m_Name), "Fresh");
+    EXPECT_FALSE(backbone.ProjectInfo().m_File.IsValid()) << "the next save asks for a place";
+}
+
+// A save that fails leaves the painting's name and file as the last save
+// that went through left them, so the next save goes there; it tells why
+// the file system refused the file. The failed file is not made, and the
+// painting stays modified.
+TEST_F(ProjectFile, AFailedSaveKeepsTheNameAndFileAndTellsWhy) {
+    ASSERT_EQ(Save("a.ptg"), 0); // as "Still life"
+    const Bytes saved = Read("a.ptg");
+    Paint(4, false, true);
+    ASSERT_EQ(Set(eCmdMarkModified, 0), 0);
+    MakeFile("regular", "a file, not a folder");
+    MakeFolder("Taken.ptg");
+    const struct {
+        const char* place;
+        error code;
+        EFileRefusal why;
+    } kCases[] = {
+        {"HD:missing:b.ptg", eInvalidFile, EFileRefusal::eNoFolder},
+        {"HD:regular:b.ptg", eInvalidFile, EFileRefusal::eNoFolder},
+        {"HD:Taken.ptg", eInvalidFile, EFileRefusal::eNone},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.place);
+        CProjectInfo info;
+        info.m_File = gCFRef(S(c.place));
+        info.m_Name = S("Other");
+        ASSERT_TRUE(info.m_File.IsValid());
+        EXPECT_EQ(Set(eCmdSaveProject, ChannelValueOf(&info)), c.code);
+        EXPECT_EQ(info.m_SaveRefusal, c.why);
+        EXPECT_EQ(U(backbone.ProjectInfo().m_Name), "Still life");
+        EXPECT_EQ(U(backbone.ProjectInfo().m_File.FileReference()), "HD:a.ptg");
+        EXPECT_EQ(backbone.Modified(), 1);
+        EXPECT_TRUE(Read("a.ptg") == saved);
+        EXPECT_EQ(FolderEntries(), 3) << "a.ptg, regular and Taken.ptg alone";
+    }
+    // The next save goes to the painting's own file, under its own name.
+    CProjectInfo again;
+    ASSERT_EQ(again.CopyFrom(backbone.ProjectInfo()), eNoError);
+    ASSERT_EQ(Set(eCmdSaveProject, ChannelValueOf(&again)), 0);
+    EXPECT_FALSE(Read("a.ptg") == saved);
+    EXPECT_EQ(backbone.Modified(), 0);
+    EXPECT_EQ(again.m_SaveRefusal, EFileRefusal::eNone);
 }
 
 } // namespace

@@ -272,14 +272,15 @@ TEST_F(NameBarSaveTest, TheNameFollowsSavesThroughTheDialogOnly) {
     EXPECT_EQ(Shown(), "Harbour.ptg");
 
     // A save as that fails (a folder stands where the file would go) and
-    // one whose dialog fails leave the name as it was.
+    // one whose dialog fails leave the name as it was; each has told its
+    // failure itself and answers 0.
     MakeFolder("Taken.ptg");
     m_Dialog.answers.push_back({eNoError, Posix("Taken.ptg")});
     m_Dialog.confirmations.push_back(eNoError);
-    EXPECT_NE(m_Backdrop.SaveProject(1), eNoError);
+    EXPECT_EQ(m_Backdrop.SaveProject(1), eNoError);
     EXPECT_EQ(Shown(), "Harbour.ptg");
     m_Dialog.answers.push_back({eCreateFailed, Posix("never.ptg")});
-    EXPECT_EQ(m_Backdrop.SaveProject(1), eCreateFailed);
+    EXPECT_EQ(m_Backdrop.SaveProject(1), eNoError);
     EXPECT_EQ(Shown(), "Harbour.ptg");
 }
 

@@ -152,7 +152,9 @@ protected:
 
 // Each action behind the prompt, with each answer: what is asked, what is
 // on screen, the modified flag and the restore flag afterwards. The dialog
-// after the prompt is cancelled; the new painting's panel stays up.
+// after the prompt is cancelled; the new painting's panel stays up. A save
+// that fails is told, and the action asks again about the painting, still
+// modified, as after a cancelled save dialog.
 TEST_F(OpenRun, ThePromptCycleLosesNothingWhateverTheAnswer) {
     enum EAnswer { eSaved, eSaveFails, eSaveCancelled, eDiscard, eCancel };
     const char* const kAnswerNames[] = {"save", "save fails", "save dialog cancelled",
@@ -168,17 +170,17 @@ TEST_F(OpenRun, ThePromptCycleLosesNothingWhateverTheAnswer) {
         size_t alerts;
     } kCases[] = {
         {1, eSaved, {"save", "open"}, false, false, 0, 0, 0},
-        {1, eSaveFails, {"save"}, false, false, 1, 0, 1},
+        {1, eSaveFails, {"save"}, true, false, 1, 1, 1},
         {1, eSaveCancelled, {"save"}, true, false, 1, 1, 0},
         {1, eDiscard, {"open"}, false, false, 1, 0, 0},
         {1, eCancel, {}, false, false, 1, 0, 0},
         {2, eSaved, {"save"}, false, true, 0, 0, 0},
-        {2, eSaveFails, {"save"}, false, false, 1, 0, 1},
+        {2, eSaveFails, {"save"}, true, false, 1, 1, 1},
         {2, eSaveCancelled, {"save"}, true, false, 1, 1, 0},
         {2, eDiscard, {}, false, true, 0, 1, 0},
         {2, eCancel, {}, false, false, 1, 0, 0},
         {3, eSaved, {"save", "open"}, false, false, 0, 0, 0},
-        {3, eSaveFails, {"save"}, false, false, 1, 0, 1},
+        {3, eSaveFails, {"save"}, true, false, 1, 1, 1},
         {3, eSaveCancelled, {"save"}, true, false, 1, 1, 0},
         {3, eDiscard, {"open"}, false, false, 1, 0, 0},
         {3, eCancel, {}, false, false, 1, 0, 0},

@@ -1,5 +1,6 @@
 // Saving from the interface: when the save dialog is shown, what it offers,
-// and what the backbone then writes, with a real backbone and the scripted
+// what the backbone then writes, and how a failed save is told and what it
+// leaves, with a real backbone, the built string table and the scripted
 // dialog.
 
 #include <gtest/gtest.h>
@@ -11,12 +12,17 @@
 
 #include "FileIO/FileTypes.h"
 #include "FileIO/gCFRef.h"
+#include "FileIO/gCStringTable.h"
+#include "foundation/Error.h"
 #include "foundation/MessageIds.h"
+#include "foundation/Utf8.h"
 #include "paint/Backbone.h"
 #include "paint/ChannelValue.h"
 #include "paint/project/ProjectInfo.h"
+#include "testsupport/FileIO/IndexedFile.h"
 #include "testsupport/FileIO/ScriptedDialog.h"
 #include "testsupport/FileIO/TempVolume.h"
+#include "testsupport/foundation/ChildProcess.h"
 #include "testsupport/foundation/FakeAppServices.h"
 #include "testsupport/foundation/RecordingModule.h"
 #include "testsupport/paint/SpyTool.h"
@@ -40,6 +46,10 @@ class SaveProject : public TempVolume {
 protected:
     void SetUp() override {
         TempVolume::SetUp();
+        gCFile file;
+        ASSERT_TRUE(OpenByPosixPath(DAUBLIN_RESOURCE_DIR "/system.vsf", file));
+        ASSERT_EQ(strings.GetFromRes(&file), eNoError);
+        app.m_pStringTable = &strings;
         RegisterSpyTools();
         gCCmdTarget::SetBackboneModule(&backbone);
         gCCmdTarget::SetUIModule(&backdrop);
@@ -63,6 +73,20 @@ protected:
         std::ifstream in(Posix(relative), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // The alerts shown, their texts.
+    std::vector<std::string> Alerts() const {
+        std::vector<std::string> texts;
+        for (const auto& a : app.m_Alerts) {
+            texts.push_back(a.text);
+        }
+        return texts;
+    }
+    // An alert as a save failure shows it: the code's message, the text
+    // and the file's path.
+    std::string Told(error code, uint32_t text, const std::string& relative) const {
+        return std::string(ErrorMessage(code)) + "\n" +
+               gStringToUtf8(strings.GetString(text, 0)) + "\n" + Posix(relative);
+    }
     int32_t NameBarHeard() const {
         int32_t n = 0;
         for (const auto& c : nameBar.m_Calls) {
@@ -72,6 +96,7 @@ protected:
     }
 
     CFakeAppServices app;
+    gCStringTable strings;
     CScriptedDialog dialog;
     CRecordingModule nameBar;
     CSaveBackdrop backdrop;
@@ -132,15 +157,20 @@ TEST_F(SaveProject, ASavedProjectIsWrittenWithoutTheDialogOnlyWhenModified) {
     EXPECT_EQ(NameBarHeard(), 2);
 }
 
+// A cancelled dialog writes nothing and says nothing; a dialog program
+// that could not run has told so itself; a dialog that fails otherwise is
+// told once. Each answers 0: nothing more for a caller to show.
 TEST_F(SaveProject, ACancelledOrFailedDialogWritesNothing) {
     const struct {
         error answer;
-        error result;
-    } kCases[] = {{eHandled, eNoError}, {eCreateFailed, eCreateFailed}};
+        size_t alerts;
+    } kCases[] = {{eHandled, 0}, {eCreateFailed, 0}, {eOutOfMemory, 1}};
     for (const auto& c : kCases) {
+        app.m_Alerts.clear();
         MarkModified();
         dialog.answers.push_back({c.answer, Posix("never.ptg")});
-        EXPECT_EQ(backdrop.SaveProject(0), c.result);
+        EXPECT_EQ(backdrop.SaveProject(0), eNoError);
+        EXPECT_EQ(app.m_Alerts.size(), c.alerts);
         EXPECT_EQ(backbone.Modified(), 1);
         EXPECT_EQ(U(backbone.ProjectInfo().m_Name), "Untitled");
         EXPECT_EQ(FolderEntries(), 0);
@@ -148,19 +178,81 @@ TEST_F(SaveProject, ACancelledOrFailedDialogWritesNothing) {
     }
 }
 
-TEST_F(SaveProject, AFailedSaveKeepsTheNewFileForTheNextSave) {
+// A save that fails is told once, naming the file and why, in the words
+// an open that fails uses, and leaves the painting's name and file as
+// they were: a new painting is asked for a place again, and once one is
+// given it saves there.
+TEST_F(SaveProject, AFailedSaveIsToldAndTheNextSaveAsksAgain) {
+    MakeFile("regular", "a file, not a folder");
+    MakeFolder("Taken.ptg"); // a folder stands where the file would go
+    const struct {
+        const char* answer;
+        std::string told;
+    } kCases[] = {
+        {"missing/x.ptg", Told(eFileNotFound, 0xB2D05E44, "missing/x.ptg")},
+        {"regular/x.ptg", Told(eFileNotFound, 0xB2D05E44, "regular/x.ptg")},
+        {"Taken.ptg", Told(eInvalidFile, 0xB2D05E43, "Taken.ptg")},
+    };
     MarkModified();
-    // A folder stands where the file would go: the backbone cannot write it.
-    MakeFolder("Taken.ptg");
-    dialog.answers.push_back({eNoError, Posix("Taken.ptg")});
-    dialog.confirmations.push_back(eNoError); // replace it: yes
-    EXPECT_EQ(backdrop.SaveProject(0), eInvalidFile);
-    EXPECT_EQ(backbone.Modified(), 1);
-    EXPECT_EQ(U(backbone.ProjectInfo().m_Name), "Taken");
-    EXPECT_EQ(NameBarHeard(), 0) << "the name bar is not refreshed";
-    // The next save goes to that file without asking.
-    EXPECT_EQ(backdrop.SaveProject(0), eInvalidFile);
-    EXPECT_EQ(dialog.requests.size(), 1u);
+    size_t asked = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.answer);
+        app.m_Alerts.clear();
+        dialog.answers.push_back({eNoError, Posix(c.answer)});
+        dialog.confirmations.push_back(eNoError); // replace what is there: yes
+        EXPECT_EQ(backdrop.SaveProject(0), eNoError) << "the failure is shown here";
+        EXPECT_EQ(dialog.requests.size(), ++asked) << "a place is asked for again";
+        EXPECT_EQ(Alerts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(backbone.Modified(), 1);
+        EXPECT_EQ(U(backbone.ProjectInfo().m_Name), "Untitled");
+        EXPECT_FALSE(backbone.ProjectInfo().m_File.IsValid());
+        EXPECT_EQ(NameBarHeard(), 0) << "the name bar keeps its name";
+        EXPECT_EQ(FolderEntries(), 2);
+    }
+    app.m_Alerts.clear();
+    dialog.answers.push_back({eNoError, Posix("Harbour.ptg")});
+    EXPECT_EQ(backdrop.SaveProject(0), eNoError);
+    EXPECT_EQ(dialog.requests.size(), asked + 1);
+    EXPECT_TRUE(app.m_Alerts.empty());
+    EXPECT_EQ(U(backbone.ProjectInfo().m_Name), "Harbour");
+    EXPECT_EQ(backbone.Modified(), 0);
+    EXPECT_FALSE(Text("Harbour.ptg").empty());
+}
+
+// A save as that fails leaves the painting its own file: the next save
+// goes there without asking. A full disk is told as one (in a child whose
+// file size is limited).
+TEST_F(SaveProject, AFailedSaveAsKeepsThePaintingsOwnFile) {
+    dialog.answers.push_back({eNoError, Posix("a.ptg")});
+    ASSERT_EQ(backdrop.SaveProject(0), eNoError);
+    const std::string saved = Text("a.ptg");
+    MarkModified();
+    dialog.answers.push_back({eNoError, Posix("missing/b.ptg")});
+    EXPECT_EQ(backdrop.SaveProject(1), eNoError);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{Told(eFileNotFound, 0xB2D05E44, "missing/b.ptg")});
+    EXPECT_EQ(U(backbone.ProjectInfo().m_Name), "a");
+    EXPECT_EQ(U(backbone.ProjectInfo().m_File.FileReference()), "HD:a.ptg");
+    EXPECT_EQ(NameBarHeard(), 1);
+
+    const std::string diskFull = Told(eFileReadWriteError, 0xB2D05E46, "a.ptg");
+    const SChildEnd end = RunInChild(
+        [&] {
+            app.m_Alerts.clear();
+            if (backdrop.SaveProject(0) != eNoError || dialog.requests.size() != 2) {
+                return 1;
+            }
+            return Alerts() == std::vector<std::string>{diskFull} ? 0 : 2;
+        },
+        SChildLimits().FileBytes(saved.size() / 2));
+    EXPECT_EQ(end, ChildExited(0));
+    EXPECT_EQ(Text("a.ptg"), saved);
+
+    app.m_Alerts.clear();
+    EXPECT_EQ(backdrop.SaveProject(0), eNoError);
+    EXPECT_EQ(dialog.requests.size(), 2u) << "written to its own file without asking";
+    EXPECT_TRUE(app.m_Alerts.empty());
+    EXPECT_EQ(backbone.Modified(), 0);
+    EXPECT_EQ(FolderEntries(), 1);
 }
 
 } // namespace

@@ -347,7 +347,10 @@ TEST_F(StartUpWithProject, TheSaveKeyWritesTheProjectAndAFailureIsShown) {
         CInputScript(*program).Key('s').Run();
         gCMemory::ResetProcs();
     }
-    EXPECT_EQ(Details(), std::vector<std::string>{""}) << "the code's own text, no detail";
+    EXPECT_EQ(program->m_aAlerts,
+              std::vector<std::string>{std::string(ErrorMessage(eOutOfMemory)) + "\n" +
+                                       TableText(0xB2D05E43) + "\n" + m_Folder + "/p.ptg"})
+        << "told as memory, with what failed and the file";
     EXPECT_EQ(FileBytes(), previous);
     EXPECT_EQ(backbone->Modified(), 1);
 

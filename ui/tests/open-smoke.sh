@@ -2,7 +2,10 @@
 # Opening and starting anew in the real program on a virtual X display
 # (1280 x 1024), with a stand-in zenity first on PATH whose file dialog
 # answers from a list the script writes (a path, or "cancel") and logs its
-# arguments: a stroke; s saves it as a.ptg; a second stroke; o raises the
+# arguments: a stroke; Ctrl+S answered with a path in a folder that does
+# not exist brings one alert naming the file and why, which Return
+# dismisses, and nothing is made; a second Ctrl+S asks for a place again,
+# and saves it as a.ptg; a second stroke; o raises the
 # save prompt, n (don't save) opens a.ptg and the screen is the one after
 # the save. n shows the new-painting panel over the blurred window; 640,
 # Tab, 480, Return, Return make a 640 x 480 painting centred. A stroke; o,
@@ -102,10 +105,31 @@ stroke 300 300 700 500
 await "the first stroke (see $shots/open-painted.png)" \
   settled open-painted changed_from open-painted open-start
 
-# s saves through the stand-in as a.ptg.
+# Ctrl+S, answered with a path in a folder that does not exist: one alert
+# that names the file and says why, and nothing made.
+alert_gone() { ! is_visible "$alert"; }
+answer "$work/missing/x.ptg"
+key ctrl+s
+await "the alert for the save into a missing folder" any_alert
+await "the alert for the save drawn (see $shots/open-save-alert.png)" \
+  settled open-save-alert alert_drawn open-save-alert
+[ "$(grep -c '^Error\.' "$work/stderr")" = 1 ] || fail "not one alert for the save: $(cat "$work/stderr")"
+grep -qF "The painting could not be saved: the folder it was to go in does not exist." "$work/stderr" ||
+  fail "the alert did not say the folder does not exist: $(cat "$work/stderr")"
+grep -qxF "$work/missing/x.ptg" "$work/stderr" || fail "the alert did not name x.ptg"
+timeout 60 xdotool windowfocus --sync "$alert" || fail "waited 60 s for the alert to take the focus"
+xdotool key Return
+await "Return to dismiss the alert for the save" alert_gone
+any_alert && fail "a second alert came for the save (see $shots/open-save-alert.png)"
+[ ! -e "$work/missing" ] || fail "the missing folder was made"
+
+# A second Ctrl+S asks for a place again, rather than failing on the same
+# path: answered a.ptg, it saves there.
 answer "$work/a.ptg"
-key s
-await "s to save the painting as a.ptg" test -s "$work/a.ptg"
+key ctrl+s
+await "Ctrl+S to show the save dialog again" dialogs_are 2
+await "Ctrl+S to save the painting as a.ptg" test -s "$work/a.ptg"
+[ "$(grep -c '^Error\.' "$work/stderr")" = 1 ] || fail "the second save brought an alert: $(cat "$work/stderr")"
 await "the screen after the save (see $shots/open-saved.png)" settled open-saved true
 
 # A second stroke; o raises the save prompt: a dark glass box centred
@@ -121,7 +145,7 @@ prompt_shown() {
 }
 key o
 await "o to raise the save prompt (see $shots/open-prompt.png)" settled open-prompt prompt_shown open-prompt
-[ "$(dialogs)" = 1 ] || fail "a dialog came with the prompt: $(cat "$work/dialogs.log")"
+[ "$(dialogs)" = 2 ] || fail "a dialog came with the prompt: $(cat "$work/dialogs.log")"
 
 # Don't save: the stand-in answers a.ptg, and the screen is the one after
 # the save.
@@ -129,7 +153,7 @@ answer "$work/a.ptg"
 key n
 await "n to open a.ptg, the screen after the save (see $shots/open-opened.png)" \
   settled open-opened same_as open-opened open-saved
-[ "$(dialogs)" = 2 ] || fail "no open dialog after the prompt"
+[ "$(dialogs)" = 3 ] || fail "no open dialog after the prompt"
 grep -q -- '--title=Open' <(tail -n 1 "$work/dialogs.log") ||
   fail "the dialog was no open dialog: $(tail -n 1 "$work/dialogs.log")"
 grep -qF -- 'Daublin Painting | *.[pP][tT][gG]' <(tail -n 1 "$work/dialogs.log") ||
@@ -164,7 +188,7 @@ key o
 await "o to raise the save prompt again" settled open-prompt-2 prompt_shown open-prompt-2
 answer cancel
 key n
-await "the cancelled dialog" dialogs_are 3
+await "the cancelled dialog" dialogs_are 4
 await "the painting after the cancelled dialog (see $shots/open-cancelled.png)" \
   settled open-cancelled same_as open-cancelled open-small-painted
 key ctrl+q
@@ -181,7 +205,6 @@ key o
 await "o to raise the save prompt a third time" settled open-prompt-3 prompt_shown open-prompt-3
 answer "$work/b.ptg"
 key n
-alert_gone() { ! is_visible "$alert"; }
 await "the alert for b.ptg" any_alert
 await "the alert for b.ptg drawn (see $shots/open-alert.png)" settled open-alert alert_drawn open-alert
 timeout 60 xdotool windowfocus --sync "$alert" || fail "waited 60 s for the alert to take the focus"
