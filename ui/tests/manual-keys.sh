@@ -26,43 +26,17 @@
 # Run through testsupport/x11-run.sh (CTest's daublin_manual_keys_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/manual-keys.sh build/release/bin/daublin /tmp/shots
 # Usage: manual-keys.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/stderr" ] && sed 's/^/  daublin: /' "$work/stderr" >&2
-  exit 1
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: manual-keys.sh <path of the daublin program> <shots folder>"
-x11_program_setup "$1" "$2" 'keys-*.png'
+x11_script 'keys-*.png' "$@"
 unset LPDEST PRINTER
 no_first_run
 
-# The stand-ins, first on the program's PATH. zenity logs every call; its
-# file dialog takes the focus away as a dialog window does and answers the
-# first line of $work/answers (none cancels); every other question is
-# answered no. lpstat names a printer; lp and xdg-open only log.
+# The stand-ins, first on the program's PATH: zenity's file dialog answers
+# what the script gives it (none cancels) and every other question is
+# answered no; lpstat names a printer; lp and xdg-open only log.
 answering_zenity no
-: >"$work/xdg-open.log"
-cat >"$work/bin/lpstat" <<'STUB'
-#!/bin/sh
-echo "system default destination: Studio"
-STUB
-cat >"$work/bin/lp" <<STUB
-#!/bin/sh
-echo "\$*" >>"$work/lp.log"
-STUB
-cat >"$work/bin/xdg-open" <<STUB
-#!/bin/sh
-echo "\$*" >>"$work/xdg-open.log"
-STUB
-chmod +x "$work/bin/lpstat" "$work/bin/lp" "$work/bin/xdg-open"
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
+logging_printer
+logging_xdg_open
 
 # The table: "key|what it does" a row, in the manual's order.
 manual="$(dirname "$program")/Resources/Manual/index.html"
@@ -70,25 +44,10 @@ manual="$(dirname "$program")/Resources/Manual/index.html"
 rows=$(sed -n '/<table id="keys">/,/<\/table>/s|^<tr><td><kbd>\([^<]*\)</kbd></td><td>\([^<]*\).*$|\1\|\2|p' "$manual")
 [ -n "$rows" ] || fail "no rows in the key table of $manual"
 
-eval "$(xdotool getdisplaygeometry --shell)"
-[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
-
-PATH="$work/bin:$PATH" "$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-expect_geometry "$wid" 0 0 1280 1024
-focus() { timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"; }
-focus
-
-canvas_shown() {
-  is_light "$1" 64 51 && is_light "$1" 1215 972 && is_dark "$1" 63 51 && is_dark "$1" 1216 972
-}
+x11_program_start
 await "the canvas on the dark backdrop (see $shots/keys-start.png)" \
   settled keys-start canvas_shown keys-start
 
-move() { timeout 60 xdotool mousemove --sync "$1" "$2" || fail "waited 60 s to move to ($1, $2)"; }
 changed_from() { ! same_as "$1" "$2"; }
 # The brush picker's panel at the window's left edge.
 picker_region=152x392+12+316
@@ -138,8 +97,7 @@ before() {
 # A stroke across the canvas's left half; $1 names its shot. The stroke
 # runs on to where the button went up, so the release comes at once.
 stroke() {
-  timeout 60 xdotool mousemove --sync 300 300 mousedown 1 mousemove --sync 360 340 \
-    mousemove --sync 420 380 mouseup 1 || fail "waited 60 s to paint"
+  drag 300 300 420 380 2
   await "the stroke on the canvas (see $shots/$1.png)" settled "$1" changed_from "$1" "$last"
 }
 
@@ -150,17 +108,19 @@ stroke() {
 # right half white.
 traced=
 load_tracing() {
+  local count
   [ -z "$traced" ] || return 0
   traced=1
   convert -size 200x300 xc:black -size 200x300 xc:white +append "$work/halves.png" ||
     fail "cannot make the tracing picture"
-  echo "$work/halves.png" >>"$work/answers"
+  answer "$work/halves.png"
   move 640 1008
   await "the tracing picker up under the pointer (see $shots/keys-picker-up.png)" \
     settled_here keys-picker-up is_light keys-picker-up 598 916
+  count=$(zenity_asked file-selection)
   click 640 958
-  await "a click on the preview to ask for a picture" grep -q -- --file-selection "$work/zenity.log"
-  await "the picture's file dialog to end" no_dialog
+  await "a click on the preview to ask for a picture, and the dialog to end" \
+    dialog_over file-selection "$count"
   focus
   # The picture's black half, faded as tracing paper shows it, greys the
   # canvas's left half (red about 204 there, 249 on the bare paper).
@@ -190,27 +150,23 @@ check_key() {
     ;;
   "Open a painting"* | "Save"*)
     before "$key"
-    count=$(grep -c -- --file-selection "$work/zenity.log")
+    count=$(zenity_asked file-selection)
     send "$key"
-    await "$key to ask the file dialog" \
-      eval '[ "$(grep -c -- --file-selection "$work/zenity.log")" -gt '"$count"' ]'
-    await "the file dialog of $key to end" no_dialog
+    await "$key to ask the file dialog, and it to end" dialog_over file-selection "$count"
     ;;
   "Print"*)
     before "$key"
-    count=$(grep -c -- '--question.*Print' "$work/zenity.log")
+    count=$(zenity_asked question)
     send "$key"
-    await "$key to ask whether to print on Studio" \
-      eval '[ "$(grep -c -- "--question.*Print" "$work/zenity.log")" -gt '"$count"' ]'
-    await "the print question of $key to end" no_dialog
+    await "$key to ask whether to print, and the question to end" dialog_over question "$count"
+    tail -n 1 "$work/zenity.log" | grep -q 'Print.*Studio' ||
+      fail "$key asked no question about printing on Studio: $(tail -n 1 "$work/zenity.log")"
     ;;
   "Page set-up"*)
     before "$key"
-    count=$(grep -c -- --forms "$work/zenity.log")
+    count=$(zenity_asked forms)
     send "$key"
-    await "$key to ask for the paper" \
-      eval '[ "$(grep -c -- --forms "$work/zenity.log")" -gt '"$count"' ]'
-    await "the paper dialog of $key to end" no_dialog
+    await "$key to ask for the paper, and the form to end" dialog_over forms "$count"
     ;;
   "Undo"*)
     before "$key"
@@ -304,24 +260,17 @@ check_key() {
   esac
 }
 
-# The prompt's Save face (ochre) at (724, 540) to (836, 572).
-prompt_shown() { is_ochre "$1" 740 556; }
+# A quit key other than Ctrl+Q raises the save prompt, and Escape cancels
+# it; Ctrl+Q comes last (quit_without_saving).
 check_quit() {
   local key=$1
   before "$key"
   send "$key"
   await "$key to raise the save prompt (see $shots/keys-$n-prompt.png)" \
     settled "keys-$n-prompt" prompt_shown "keys-$n-prompt"
-  if [ "$key" = Ctrl+Q ]; then
-    focus && xdotool key n
-    ended "$pid" "n to end the program"
-    pids=() pid=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
-  else
-    send Escape
-    await "Escape to cancel the prompt (see $shots/keys-$n-cancelled.png)" \
-      settled "keys-$n-cancelled" same_as "keys-$n-cancelled" "$last"
-  fi
+  send Escape
+  await "Escape to cancel the prompt (see $shots/keys-$n-cancelled.png)" \
+    settled "keys-$n-cancelled" same_as "keys-$n-cancelled" "$last"
 }
 
 quits=()
@@ -337,6 +286,7 @@ for key in "${quits[@]}"; do
   [ "$key" = Ctrl+Q ] || check_quit "$key"
 done
 printf '%s\n' "${quits[@]}" | grep -qx 'Ctrl+Q' || fail "Ctrl+Q is not in the key table"
-check_quit Ctrl+Q
-[ ! -s "$work/lp.log" ] || fail "lp ran though every print was answered no"
+before Ctrl+Q
+quit_without_saving "keys-$n-prompt"
+[ ! -e "$work/lp.args" ] || fail "lp ran though every print was answered no"
 echo "manual keys: $(echo "$rows" | wc -l) keys passed"

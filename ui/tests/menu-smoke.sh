@@ -30,44 +30,13 @@
 # Run through testsupport/x11-run.sh (CTest's daublin_menu_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/menu-smoke.sh build/release/bin/daublin /tmp/shots
 # Usage: menu-smoke.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: menu-smoke.sh <path of the daublin program> <shots folder>"
-x11_program_setup "$1" "$2" 'menu-*.png'
+x11_script 'menu-*.png' "$@"
 no_first_run
-
 answering_zenity
-# xdg-open only logs.
-cat >"$work/bin/xdg-open" <<STUB
-#!/bin/sh
-echo "\$*" >>"$work/xdg-open.log"
-STUB
-chmod +x "$work/bin/xdg-open"
+logging_xdg_open
+x11_program_start
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-
-eval "$(xdotool getdisplaygeometry --shell)"
-[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
-
-PATH="$work/bin:$PATH" "$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-expect_geometry "$wid" 0 0 1280 1024
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
-
-canvas_shown() {
-  is_light "$1" 64 51 && is_light "$1" 1215 972 && is_dark "$1" 63 51 && is_dark "$1" 1216 972
-}
 # The reference for the screen with every menu closed: taken once the oil
 # paint button's glow has risen.
 start_shown() { canvas_shown "$1" && oil_lit "$1"; }
@@ -90,15 +59,6 @@ tick_x() { echo $(($1 + 15)); }
 tick_y() { echo $((48 + 26 * $1 + ${2:-0} * 9 + 7 + 9)); }
 # The left edges of the menus.
 file_left=$((bar + 42)) edit_left=$((bar + 86)) tools_left=$((bar + 134)) help_left=$((bar + 191))
-# Whether the menu whose left edge is at x $2 is drawn open in shot $1: its
-# dark glass at the left margin and its first row's bright words (on the
-# light canvas the margin is not dark, on the dark backdrop nothing is
-# bright).
-menu_open() {
-  is_dark "$1" $(($2 + 5)) 55 &&
-    [ "$(convert "$shots/$1.png" -crop "60x14+$(($2 + 10))+54" +repage -colorspace gray \
-      -format '%[fx:maxima > 0.6]' info:)" = 1 ]
-}
 menu_closed() { ! menu_open "$@"; }
 # Opens the menu of the title at x $1, its left edge at $2; $3 names the
 # shot.
@@ -186,7 +146,7 @@ await "a key to close the about box (see $shots/menu-about-closed.png)" \
 # File ▸ Import: a 640 x 480 picture, dark left half, light right half.
 convert -size 320x480 xc:'#202020' -size 320x480 xc:'#E0E0E0' +append "$work/halves.png" ||
   fail "cannot make the picture to import"
-echo "$work/halves.png" >>"$work/answers"
+answer "$work/halves.png"
 open_menu "$file_x" "$file_left" menu-import-menu
 choose_row "$file_left" 4 0
 await "Import Picture to ask the file dialog for the picture" answers_taken
@@ -199,7 +159,7 @@ await "a 640 x 480 canvas with both halves (see $shots/menu-imported.png)" \
 canvas_w=640 canvas_h=480
 
 # File ▸ Export to out.png.
-echo "$work/out.png" >>"$work/answers"
+answer "$work/out.png"
 open_menu "$file_x" "$file_left" menu-export-menu
 choose_row "$file_left" 5 0
 exported() {
@@ -211,7 +171,7 @@ await "out.png of $canvas_w x $canvas_h" exported
 # File ▸ Export to x.jpeg: a JPEG (its first bytes FF D8 FF) of the
 # canvas's size under exactly that name, no x.jpeg.bmp beside it, and the
 # screen as before the export, no alert over it.
-echo "$work/x.jpeg" >>"$work/answers"
+answer "$work/x.jpeg"
 open_menu "$file_x" "$file_left" menu-export-jpeg-menu
 choose_row "$file_left" 5 0
 await "Export to ask the file dialog for x.jpeg" answers_taken
@@ -277,18 +237,18 @@ await "the pan controls (see $shots/menu-pan.png)" settled_here menu-pan panning
 # the press, which hides the controls while the canvas follows the pointer:
 # the pointer stays until they are hidden. It is let go once the canvas
 # shows the whole drag, and stays until the release brings them back.
-timeout 60 xdotool mousemove --sync 600 600 mousedown 1 || fail "waited 60 s to press at (600, 600)"
+xdo "to press at (600, 600)" mousemove --sync 600 600 mousedown 1
 await "the press to hide the pan controls (see $shots/menu-pan-held.png)" \
   settled_here menu-pan-held done_hidden menu-pan-held
-drag=()
+steps=()
 for ((i = 1; i <= 20; i++)); do
-  drag+=(mousemove --sync $((600 + 5 * i)) $((600 + 3 * i)))
+  steps+=(mousemove --sync $((600 + 5 * i)) $((600 + 3 * i)))
 done
-timeout 60 xdotool "${drag[@]}" || fail "waited 60 s to drag"
+xdo "to drag" "${steps[@]}"
 panned() { is_dark "$1" 419 331 && is_light "$1" 1059 811 && is_dark "$1" 1060 811; }
 await "the canvas moved by the drag, the button still held (see $shots/menu-pan-dragged.png)" \
   settled_here menu-pan-dragged panned menu-pan-dragged
-timeout 60 xdotool mouseup 1 || fail "waited 60 s to let go of the button"
+xdo "to let go of the button" mouseup 1
 released() { panned "$1" && done_shown "$1"; }
 await "the release to bring back the pan controls, the canvas where the drag left it (see $shots/menu-panned.png)" \
   settled_here menu-panned released menu-panned
@@ -316,16 +276,16 @@ await "the whole screen again" has_geometry "$wid" "0,0 1280x1024"
 bar_as_before() { [ "$(differing "$1" menu-pan-closed 540x36+"$bar"+12)" = 0 ]; }
 await "the bar drawn as before (see $shots/menu-full-again.png)" \
   settled menu-full-again bar_as_before menu-full-again
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+focus
 
 # File ▸ Save As into a folder that does not exist: one alert.
-echo "$work/missing/Harbour.ptg" >>"$work/answers"
+answer "$work/missing/Harbour.ptg"
 open_menu "$file_x" "$file_left" menu-save-menu
 choose_row "$file_left" 3 0
 no_alert() { ! any_alert; }
 await "an alert for the save into a missing folder" any_alert
 await "the alert drawn (see $shots/menu-save-alert.png)" settled menu-save-alert alert_drawn menu-save-alert
-timeout 60 xdotool windowfocus --sync "$alert" || fail "waited 60 s for the alert to take the focus"
+focus "$alert"
 xdotool key Return
 await "Return to dismiss the alert" no_alert
 errors=$(grep -c '^Error\.' "$work/stderr")
@@ -333,19 +293,11 @@ errors=$(grep -c '^Error\.' "$work/stderr")
 [ ! -e "$work/missing" ] || fail "the missing folder was made"
 
 # A stroke, then Ctrl+Q: the save prompt; n quits with status 0.
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+focus
 await "the window after the alert (see $shots/menu-before-stroke.png)" \
   settled menu-before-stroke panned menu-before-stroke
-timeout 60 xdotool mousemove --sync 500 500 mousedown 1 mousemove --sync 560 540 \
-  mousemove --sync 620 580 mouseup 1 || fail "waited 60 s to paint"
+drag 500 500 620 580 2
 await "the stroke on the canvas (see $shots/menu-stroke.png)" \
   settled menu-stroke changed_from menu-stroke menu-before-stroke
-xdotool key ctrl+q
-# The prompt's Save face (ochre) at (724, 540) to (836, 572).
-prompt_shown() { is_ochre "$1" 740 556; }
-await "the save prompt (see $shots/menu-prompt.png)" settled menu-prompt prompt_shown menu-prompt
-xdotool key n
-ended "$pid" "n to end the program"
-pids=() pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/stderr")"
+quit_without_saving menu-prompt
 echo "menu smoke: passed"

@@ -39,24 +39,12 @@
 # Run through testsupport/x11-run.sh (CTest's daublin_pickers_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/pickers-smoke.sh build/release/bin/daublin /tmp/shots
 # Usage: pickers-smoke.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: pickers-smoke.sh <path of the daublin program> <shots folder>"
-x11_program_setup "$1" "$2" 'trace-*.png'
+x11_script 'trace-*.png' "$@"
 rm -f "$shots"/canvas-*.png "$shots"/dropper-*.png
 no_first_run
-
 answering_zenity
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
 # Whether the pixel is exactly "r g b".
 is_pixel() { [ "$(pixel "$1" "$2" "$3")" = "$4" ]; }
 # shoot parks the pointer on the backdrop, away from the picker, which
@@ -67,22 +55,9 @@ placeholder() {
   [ "$(convert "$shots/$1.png" -crop 32x32+624+932 +repage -colorspace gray \
     -format '%[fx:minima < 0.7]' info:)" = 1 ]
 }
-move() { timeout 60 xdotool mousemove --sync "$1" "$2" || fail "waited 60 s to move to ($1, $2)"; }
 
-eval "$(xdotool getdisplaygeometry --shell)"
-[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
+x11_program_start
 
-PATH="$work/bin:$PATH" "$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-expect_geometry "$wid" 0 0 1280 1024
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
-
-canvas_shown() {
-  is_light "$1" 64 51 && is_light "$1" 1215 972 && is_dark "$1" 63 51 && is_dark "$1" 1216 972
-}
 # The canvas of the new painting: x 64 to 1215, y 51 to 972.
 canvas_region=1152x922+64+51
 
@@ -114,7 +89,7 @@ await "the picker up with its placeholder (see $shots/trace-up.png)" \
 # right half white; the preview shows grey 86 and white.
 convert -size 200x300 xc:black -size 200x300 xc:white +append "$work/halves.png" ||
   fail "cannot make the tracing picture"
-echo "$work/halves.png" >>"$work/answers"
+answer "$work/halves.png"
 click "$centre_x" "$centre_y"
 await "a click on the preview to ask the file dialog for a picture" \
   grep -q -- --file-selection "$work/zenity.log"
@@ -196,17 +171,10 @@ await "the window to settle with the tracing picker's strip alone (see $shots/ca
 # Paper… row below the separator (rows 26 pixels from y 48, the separator 9).
 bar=$((1280 - 540))
 tools_left=$((bar + 134)) paper_row_y=$((48 + 26 * 7 + 13 + 9))
-# The Tools menu drawn open: its dark glass at the left margin, its first
-# row's bright words.
-tools_open() {
-  is_dark "$1" $((tools_left + 5)) 55 &&
-    [ "$(convert "$shots/$1.png" -crop "60x14+$((tools_left + 10))+54" +repage -colorspace gray \
-      -format '%[fx:maxima > 0.6]' info:)" = 1 ]
-}
 # Tools, then Paper… once the menu shows; $1 names the shot.
 choose_paper_row() {
   click $((bar + 162)) 30
-  await "the Tools menu (see $shots/$1.png)" settled_here "$1" tools_open "$1"
+  await "the Tools menu (see $shots/$1.png)" settled_here "$1" menu_open "$1" "$tools_left"
   click $((bar + 180)) "$paper_row_y"
 }
 # The picker over the whole window: its glass (480 x 350) and the papers
@@ -260,10 +228,10 @@ await "the picker with the fourth paper lit (see $shots/canvas-picker-again.png)
 # the chooser shows, then moves into the spectrum and lets go there at
 # once (the chooser takes the colour where the button went up), and stays
 # until the swatch shows the colour.
-timeout 60 xdotool mousemove --sync 562 601 mousedown 1 || fail "waited 60 s to press on the swatch"
+xdo "to press on the swatch" mousemove --sync 562 601 mousedown 1
 await "the press on the swatch to show the chooser (see $shots/canvas-chooser.png)" \
   settled_here canvas-chooser spectrum_shown canvas-chooser
-timeout 60 xdotool mousemove --sync 492 621 mouseup 1 || fail "waited 60 s to drag into the spectrum"
+xdo "to drag into the spectrum" mousemove --sync 492 621 mouseup 1
 swatch_changed() {
   [ "$(differing "$1" canvas-picker-again 48x16+538+593)" != 0 ] && only_lit "$1" 3
 }
@@ -280,17 +248,16 @@ await "the picker again (see $shots/canvas-picker-third.png)" \
   settled_here canvas-picker-third only_lit canvas-picker-third 3
 # A plain click on the swatch, held until the chooser shows: the chooser
 # comes and goes and the swatch keeps its colour.
-timeout 60 xdotool mousemove --sync 562 601 mousedown 1 || fail "waited 60 s to press on the swatch"
+xdo "to press on the swatch" mousemove --sync 562 601 mousedown 1
 await "the held press on the swatch to show the chooser (see $shots/canvas-swatch-held.png)" \
   settled_here canvas-swatch-held spectrum_shown canvas-swatch-held
-timeout 60 xdotool mouseup 1 || fail "waited 60 s to let go of the swatch"
+xdo "to let go of the swatch" mouseup 1
 swatch_kept() {
   ! spectrum_shown "$1" && [ "$(differing "$1" canvas-picker-third 48x16+538+593)" = 0 ] && only_lit "$1" 3
 }
 await "a click on the swatch to leave its colour (see $shots/canvas-swatch-click.png)" \
   settled_here canvas-swatch-click swatch_kept canvas-swatch-click
-timeout 60 xdotool mousemove --sync "${paper_x[0]}" "${paper_y[0]}" click --repeat 2 --delay 150 1 ||
-  fail "waited 60 s to double-click"
+xdo "to double-click" mousemove --sync "${paper_x[0]}" "${paper_y[0]}" click --repeat 2 --delay 150 1
 await "the double click to close the picker (see $shots/canvas-double-closed.png)" \
   settled_here canvas-double-closed picker_gone canvas-double-closed
 await "the double click to close on the first paper (see $shots/canvas-double.png)" \
@@ -311,12 +278,12 @@ dropper_held() { is_light "$1" 1050 300 && is_light "$1" 140 330; }
 # A plain click on the dropper, held until it clears the panels away, then
 # a stroke: the stroke comes after the click, and is in the colour the
 # swatch still shows.
-timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 || fail "waited 60 s to press on the dropper"
+xdo "to press on the dropper" mousemove --sync 1237 137 mousedown 1
 await "the held dropper to clear the panels away (see $shots/dropper-held.png)" \
   settled_here dropper-held dropper_held dropper-held
-timeout 60 xdotool mouseup 1 || fail "waited 60 s to let go of the dropper"
-timeout 60 xdotool mousemove --sync 300 600 mousedown 1 sleep 0.1 mousemove --sync 340 620 sleep 0.1 \
-  mousemove --sync 380 640 sleep 0.1 mousemove --sync 420 600 sleep 0.1 mouseup 1 || fail "waited 60 s to paint a stroke"
+xdo "to let go of the dropper" mouseup 1
+xdo "to paint a stroke" mousemove --sync 300 600 mousedown 1 mousemove --sync 340 620 \
+  mousemove --sync 380 640 mousemove --sync 420 600 mouseup 1
 stroke_region=160x80+280+580
 # The bluest pixel of the stroke's region: blue over red, 0..1.
 bluest() {
@@ -335,9 +302,7 @@ await "a click on the dropper to leave the colour, the stroke painted in it (see
 xdotool key Return
 panels_away() { ! is_dark "$1" 1200 70 && ! is_dark "$1" 140 330; }
 await "Return to hide the panels (see $shots/dropper-hidden.png)" settled dropper-hidden panels_away dropper-hidden
-timeout 60 xdotool mousemove --sync 1000 160 mousedown 1 sleep 0.1 mousemove --sync 1040 160 sleep 0.1 \
-  mousemove --sync 1080 160 sleep 0.1 mousemove --sync 1120 160 sleep 0.1 mousemove --sync 1160 160 \
-  sleep 0.1 mouseup 1 || fail "waited 60 s to paint a stroke under the colour picker"
+drag 1000 160 1160 160 4
 await "the stroke under the colour picker's place (see $shots/dropper-under.png)" \
   settled dropper-under bluish dropper-under 1080 160
 xdotool key Return
@@ -347,11 +312,10 @@ await "Return to show the panels over the stroke (see $shots/dropper-back.png)" 
 # Pressed on the dropper, dragged onto the paper, held there until the
 # panels are cleared away and released there: the swatch takes the paper's
 # light colour.
-timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 mousemove --sync 700 500 ||
-  fail "waited 60 s to drag the dropper onto the canvas"
+xdo "to drag the dropper onto the canvas" mousemove --sync 1237 137 mousedown 1 mousemove --sync 700 500
 await "the dropper held over the paper to clear the panels away (see $shots/dropper-on-paper.png)" \
   settled_here dropper-on-paper dropper_held dropper-on-paper
-timeout 60 xdotool mouseup 1 || fail "waited 60 s to let go of the dropper over the paper"
+xdo "to let go of the dropper over the paper" mouseup 1
 colour_taken() { is_light "$1" 1238 90 && ! bluish "$1" 1238 90 && is_light dropper-before 700 500; }
 await "the dropper dragged onto the paper to take its colour (see $shots/dropper-taken.png)" \
   settled dropper-taken colour_taken dropper-taken
@@ -359,12 +323,11 @@ await "the dropper dragged onto the paper to take its colour (see $shots/dropper
 # body lies: the dropper clears the body away, the stroke shows there while
 # the button is held, and the swatch takes the stroke's colour the window
 # shows there.
-timeout 60 xdotool mousemove --sync 1237 137 mousedown 1 mousemove --sync 1080 160 ||
-  fail "waited 60 s to drag the dropper over the body's place"
+xdo "to drag the dropper over the body's place" mousemove --sync 1237 137 mousedown 1 mousemove --sync 1080 160
 stroke_bared() { dropper_held "$1" && bluish "$1" 1040 160; }
 await "the dropper held over the body's place to bare the stroke (see $shots/dropper-over-body.png)" \
   settled_here dropper-over-body stroke_bared dropper-over-body
-timeout 60 xdotool mouseup 1 || fail "waited 60 s to let go of the dropper over the body's place"
+xdo "to let go of the dropper over the body's place" mouseup 1
 stroke_taken() {
   await_said="the swatch shows $(pixel "$1" 1238 90), the stroke $(pixel dropper-under 1080 160)"
   [ "$(pixel "$1" 1238 90)" = "$(pixel dropper-under 1080 160)" ] && is_dark "$1" 1262 200
@@ -374,13 +337,5 @@ await "the dropper released over the body's place to take the stroke's colour (s
 
 # The quit key: the tracing image loaded earlier marked the painting, so the
 # save prompt comes up; n quits with status 0.
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
-xdotool key ctrl+q
-# The prompt's Save face (ochre) at (724, 540) to (836, 572).
-prompt_shown() { is_ochre "$1" 740 556; }
-await "the save prompt (see $shots/trace-prompt.png)" settled trace-prompt prompt_shown trace-prompt
-xdotool key n
-ended "$pid" "n to end the program"
-pids=() pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/stderr")"
+quit_without_saving trace-prompt
 echo "pickers smoke: passed"

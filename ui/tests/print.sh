@@ -12,76 +12,46 @@
 # one testsupport/x11-run.sh starts (CTest's daublin_print_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/print.sh build/release/bin/daublin /tmp/shots
 # Usage: print.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/stderr" ] && sed 's/^/  daublin: /' "$work/stderr" >&2
-  exit 1
-}
-
-# await, find_window.
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: print.sh <path of the daublin program> <shots folder>"
 for tool in pdfinfo pdfimages pdftoppm; do
   command -v "$tool" >/dev/null || fail "$tool is missing: install poppler-utils"
 done
-x11_program_setup "$1" "$2" 'print-*.png'
+x11_script 'print-*.png' "$@"
 rm -f "$shots/printed-page.png"
 unset LPDEST PRINTER
 no_first_run
 
-# The stubs: each records its arguments, one a line, in $work/<name>.args.
-mkdir -p "$work/bin" "$work/tmp"
-stub() {
-  printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/%s.args"\n%s\n' "$work" "$1" "$2" >"$work/bin/$1"
-  chmod 755 "$work/bin/$1"
-}
-# shellcheck disable=SC2016 # the stubs' own variables
-stub zenity 'case "$1" in --forms) echo "A3|Landscape" ;; --question) exit 0 ;; *) exit 1 ;; esac'
-stub lpstat 'echo "system default destination: Studio"'
-# shellcheck disable=SC2016
-stub lp 'for last; do :; done; cp "$last" "'"$work"'/printed.pdf"'
-export PATH="$work/bin:$PATH" TMPDIR="$work/tmp"
+# The stand-ins: zenity answers what the script gives it, lpstat names
+# Studio, lp keeps its arguments in $work/lp.args and the page as
+# $work/printed.pdf. The program's temporary files go to a folder of the
+# run's own.
+answering_zenity no
+logging_printer
+mkdir -p "$work/tmp"
+export TMPDIR="$work/tmp"
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-
-"$program" 2>"$work/stderr" &
-pid=$!
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
-# The start-up painting: 1152 x 922 at (64, 51), light on the dark backdrop.
-canvas_shown() {
-  is_light "$1" 64 51 && is_light "$1" 1215 972 && is_dark "$1" 63 51 && is_dark "$1" 1216 972
-}
+x11_program_start
 await "the start-up canvas (see $shots/print-start.png)" settled print-start canvas_shown print-start
 
 # A stroke, so that the page shows paint.
-drag=(mousemove --sync 300 300 mousedown 1 sleep 0.05)
-for ((i = 1; i <= 100; i++)); do
-  drag+=(mousemove --sync $((300 + 6 * i)) $((300 + 3 * i)) sleep 0.01)
-done
-drag+=(sleep 0.05 mouseup 1)
-timeout 60 xdotool "${drag[@]}" || fail "waited 60 s for xdotool to drag across the canvas"
+drag 300 300 900 600 100
 painted() { ! same_as "$1" print-start; }
 await "the stroke on the canvas (see $shots/print-painted.png)" settled print-painted painted print-painted
 
+# Shift+P asks for the page set-up, answered A3 landscape; p then asks
+# whether to print, answered yes. While a dialog program runs, the window
+# takes no keys: p waits until the program has seen the set-up dialog end.
+answer "A3|Landscape"
 xdotool key shift+p
-await "Shift+P to ask for the page set-up" test -f "$work/zenity.args"
-grep -qx -- --forms "$work/zenity.args" || fail "Shift+P ran zenity without --forms: $(cat "$work/zenity.args")"
-# While a dialog program runs, the window takes no keys: p waits until the
-# program has seen the set-up dialog end.
-await "the page set-up dialog to end" no_dialog
-rm -f "$work/zenity.args"
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus back"
+await "Shift+P to ask for the page set-up, and the form to end" dialog_over forms 0
+focus
+answer yes
 xdotool key p
 await "p to hand lp the page" test -s "$work/printed.pdf"
 await "lp to end" no_dialog
-grep -qx -- --question "$work/zenity.args" || fail "p asked nothing before printing"
-grep -q "(A3, landscape)?" "$work/zenity.args" || fail "the question named another set-up: $(cat "$work/zenity.args")"
+[ "$(zenity_asked question)" = 1 ] || fail "p asked nothing before printing: $(cat "$work/zenity.log")"
+grep -q "(A3, landscape)?" <(tail -n 1 "$work/zenity.log") ||
+  fail "the question named another set-up: $(tail -n 1 "$work/zenity.log")"
 shoot print-printed
 
 lp_args=$(tr "\n" " " <"$work/lp.args")

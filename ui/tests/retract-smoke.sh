@@ -17,32 +17,10 @@
 # Run through testsupport/x11-run.sh (CTest's daublin_retract_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/retract-smoke.sh build/release/bin/daublin /tmp/shots
 # Usage: retract-smoke.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: retract-smoke.sh <path of the daublin program> <shots folder>"
-x11_program_setup "$1" "$2" 'retract-*.png'
+x11_script 'retract-*.png' "$@"
 no_first_run
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-
-eval "$(xdotool getdisplaygeometry --shell)"
-[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
-
-"$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-expect_geometry "$wid" 0 0 1280 1024
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+x11_program_start
 
 # The brush picker, 152 x 392, at the window's left edge and centred down
 # it: its hide button, a 28 x 28 tab in its bottom-right corner, at x 136
@@ -136,19 +114,18 @@ fold_and_back retract-white
 # paper chooser's swatch (534, 589), 56 x 24, its chooser centred on it,
 # the spectrum's bottom row at y 667; OK at (752, 639), 112 x 32.
 bar=$((1280 - 540))
-tools_left=$((bar + 134))
-tools_open() { is_dark "$1" $((tools_left + 5)) 55; }
 click $((bar + 162)) 30
-await "the Tools menu (see $shots/retract-tools.png)" settled_here retract-tools tools_open retract-tools
+await "the Tools menu (see $shots/retract-tools.png)" \
+  settled_here retract-tools menu_open retract-tools $((bar + 134))
 click $((bar + 180)) $((48 + 26 * 7 + 13 + 9))
 ok_shown() { is_ochre "$1" 808 655; }
 await "the paper chooser (see $shots/retract-chooser.png)" settled_here retract-chooser ok_shown retract-chooser
-timeout 60 xdotool mousemove --sync 562 601 mousedown 1 || fail "waited 60 s to press on the swatch"
+xdo "to press on the swatch" mousemove --sync 562 601 mousedown 1
 await "the press on the swatch to show the colour chooser (see $shots/retract-spectrum.png)" \
   settled_here retract-spectrum spectrum_shown retract-spectrum
 # The chooser takes the colour where the button goes up: the release comes
 # at once.
-timeout 60 xdotool mousemove --sync 562 667 mouseup 1 || fail "waited 60 s to drag to the spectrum's bottom"
+xdo "to drag to the spectrum's bottom" mousemove --sync 562 667 mouseup 1
 swatch_dark() { is_dark "$1" 550 601 && ok_shown "$1"; }
 await "the swatch near black (see $shots/retract-swatch.png)" \
   settled_here retract-swatch swatch_dark retract-swatch
@@ -160,12 +137,5 @@ fold_and_back retract-dark
 
 # The quit key: the paper's colour marked the painting, so the save prompt
 # comes up; n quits with status 0.
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
-xdotool key ctrl+q
-prompt_shown() { is_ochre "$1" 740 556; }
-await "the save prompt (see $shots/retract-prompt.png)" settled retract-prompt prompt_shown retract-prompt
-xdotool key n
-ended "$pid" "n to end the program"
-pids=() pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/stderr")"
+quit_without_saving retract-prompt
 echo "retract smoke: passed"
