@@ -28,67 +28,31 @@ if [ -z "${DAUBLIN_X11_DISPLAY:-}" ] || [ "${DAUBLIN_X11_DISPLAY}" != "${DISPLAY
   exec bash "$root/testsupport/x11-run.sh" 1280x1024x24 bash "$0" "$minutes"
 fi
 
-fail() {
-  echo "soak: FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/stderr" ] && tail -n 40 "$work/stderr" | sed 's/^/  daublin: /' >&2
-  exit 1
-}
-source "$root/testsupport/x11-helpers.sh" # await, find_window, no_dialog
+source "$root/testsupport/x11-helpers.sh"
 
-program="$root/build/release/bin/daublin"
-[ -x "$program" ] || fail "no program at $program"
+# The program the build made, started through the shared start (its
+# temporary folder and the program are taken away at the end, whatever
+# happens); the shots of the steps go to build/soak/shots.
 out="$root/build/soak"
 mkdir -p "$out"
 : >"$out/memory.txt"
-
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-shots="$work/shots"
-mkdir -p "$shots"
-source "$root/testsupport/x11-shots.sh" # settled
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    # Asked to quit; a painting left unsaved may hold it: then killed.
-    kill "$pid" 2>/dev/null
-    # Five seconds' grace, looked at every tenth of a second.
-    for _ in $(seq 50); do gone "$pid" && break; sleep 0.1; done
-    gone "$pid" || kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Stub zenity: the file dialogs answer the soak's painting, questions yes;
-# each call's arguments are logged in $work/zenity.log.
-mkdir -p "$work/bin"
-: >"$work/zenity.log"
-cat >"$work/bin/zenity" <<EOF
-#!/bin/sh
-echo "\$*" >>"$work/zenity.log"
-case "\$*" in
-  *--file-selection*) echo "$work/soak.ptg" ;;
-  *--question*) exit 0 ;;
-  *) exit 1 ;;
-esac
-EOF
-chmod 755 "$work/bin/zenity"
-export PATH="$work/bin:$PATH"
-
-"$program" 2>"$work/stderr" &
-pid=$!
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-timeout 5 xdotool windowfocus --sync "$wid" || fail "waited 5 s for the window to take the focus"
+x11_program_setup "$root/build/release/bin/daublin" "$out/shots" '*.png'
+source "$x11_support/x11-shots.sh" # settled
+# The stand-in zenity: the file dialogs answer the soak's painting, which
+# the steps write into $work/answers before each; every other question is
+# answered no.
+answering_zenity no
+x11_program_start
 await "the first screen drawn" settled start true
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended (status $(wait "$pid"; echo $?))"; }
 # A command to xdotool, bounded: 60 s without an answer is a hang.
-x() { timeout 60 xdotool "$@" || { alive; fail "xdotool waited 60 s on: $*"; }; }
+x() { alive && xdo "on: $*" "$@"; }
 
-# A stroke of random length and speed inside the canvas's middle.
+# A stroke of random length and speed inside the canvas's middle: the
+# pauses between its moves are the point, the speeds a painter's hand
+# takes, not a wait for the program.
 stroke() {
   local x0=$((350 + RANDOM % 600)) y0=$((250 + RANDOM % 550)) n=$((5 + RANDOM % 60)) i
   local dx=$((RANDOM % 13 - 6)) dy=$((RANDOM % 13 - 6)) args
@@ -112,10 +76,6 @@ drawn() {
   rm -f "$shots/step.png"
   await "the screen to settle after $1" settled step true
 }
-# Whether the file dialog was asked for more than $asked times in all and
-# has ended.
-asked=0
-dialog_done() { [ "$(grep -c -- --file-selection "$work/zenity.log")" -gt "$asked" ] && no_dialog; }
 
 start=$(date +%s)
 minute=0
@@ -150,12 +110,14 @@ while :; do
       # Saved, then opened again: unmodified, so no prompt comes first.
       # The program takes its keys in order, so the open's file dialog,
       # once asked for and ended, tells that both keys were taken.
+      echo "$work/soak.ptg" >"$work/answers"
       x key s
       await "the save to finish" eval 'test -s "$work/soak.ptg" && no_dialog'
       x windowfocus --sync "$wid"
-      asked=$(grep -c -- --file-selection "$work/zenity.log")
+      echo "$work/soak.ptg" >"$work/answers"
+      asked=$(zenity_asked file-selection)
       x key o
-      await "the open's file dialog to have been asked and ended" dialog_done
+      await "the open's file dialog to have been asked and ended" dialog_over file-selection "$asked"
       saves=$((saves + 1)) opens=$((opens + 1)) step="the open"
     else
       stroke; strokes=$((strokes + 1)) step="a stroke"
