@@ -19,69 +19,27 @@
 # Run through testsupport/x11-run.sh (CTest's daublin_prefs_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash platform/tests/prefs-smoke.sh build/release/bin/daublin /tmp/shots
 # Usage: prefs-smoke.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: prefs-smoke.sh <path of the daublin program> <shots folder>"
 # A first run: nothing in the configuration folder yet.
-x11_program_setup "$1" "$2" 'prefs-*.png'
+x11_script 'prefs-*.png' "$@"
 prefs="$XDG_CONFIG_HOME/daublin/Daublin.prs"
 export SDL_AUDIODRIVER=disk
+logging_xdg_open
 
-mkdir -p "$work/bin"
-cat >"$work/bin/xdg-open" <<STUB
-#!/bin/sh
-echo "\$*" >>"$work/xdg-open.log"
-STUB
-chmod +x "$work/bin/xdg-open"
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-click_at() {
-  timeout 60 xdotool mousemove --sync "$1" "$2" click 1 || fail "waited 60 s to click at ($1, $2)"
-}
 # The audio file's bytes from offset $2 on that are not 0.
 sounding() { tail -c +$(($2 + 1)) "$1" | tr -d '\0' | wc -c; }
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
 # The int32 payload of record $2 (from 0) of file $1, little-endian.
 payload() { od -An -t d4 -j $(($2 * 16 + 12)) -N 4 "$1" | tr -d ' '; }
 
-# The brush picker's tool buttons and the colour picker's swatch in a
-# window filling the screen (see smoke.sh) and in the 1024 x 768 window at
-# (128, 128): the brush picker stays centred on the left edge (the same
-# screen rows), the colour picker keeps to the right edge (128 to the left,
-# 128 down).
-button_x=(44 88 132 44 88 132 44)
-button_y=(348 348 348 392 392 392 436)
-lit_buttons() { # <shot> <x offset>
-  local i lit=()
-  for i in 0 1 2 3 4 5 6; do
-    local max
-    max=$(convert "$shots/$1.png" -crop "24x24+$((button_x[i] + $2 - 12))+$((button_y[i] - 12))" +repage \
-      -colorspace gray -format '%[fx:maxima]' info:)
-    awk -v m="$max" 'BEGIN { exit !(m > 0.7) }' && lit+=("$i")
-  done
-  echo "${lit[*]}"
-}
-lit_is() { [ "$(lit_buttons "$1" "$2")" = "$3" ]; }
-
-eval "$(xdotool getdisplaygeometry --shell)"
-[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
+# The brush picker's tool buttons (tool_x, tool_y) and the colour picker's
+# swatch in a window filling the screen (see smoke.sh) and in the
+# 1024 x 768 window at (128, 128): the brush picker stays centred on the
+# left edge (the same screen rows), the colour picker keeps to the right
+# edge (128 to the left, 128 down).
 
 # --- Run 1.
-SDL_DISKAUDIOFILE="$work/run1.raw" PATH="$work/bin:$PATH" "$program" 2>"$work/stderr1" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-expect_geometry "$wid" 0 0 1280 1024
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+x11_program_start --env SDL_DISKAUDIOFILE="$work/run1.raw"
 # The welcome box greets the first run: its Manual button's ochre face.
 welcome() {
   local r g b
@@ -90,19 +48,18 @@ welcome() {
 }
 await "the welcome box of a first run (see $shots/prefs-welcome.png)" settled prefs-welcome welcome prefs-welcome
 xdotool key x
-canvas_shown() { is_light "$1" 64 51 && is_light "$1" 1215 972 && is_dark "$1" 63 51; }
 await "a key to close the welcome box (see $shots/prefs-run1.png)" settled prefs-run1 canvas_shown prefs-run1
 # The box's sounds have played out: the newest audio is silence.
 quiet() { [ "$(size_of "$work/run1.raw")" -gt 8192 ] &&
   [ "$(tail -c 8192 "$work/run1.raw" | tr -d '\0' | wc -c)" = 0 ]; }
 await "the welcome box's sounds to end in $work/run1.raw" quiet
 before=$(size_of "$work/run1.raw")
-click_at "${button_x[0]}" "${button_y[0]}"
+click_at "${tool_x[0]}" "${tool_y[0]}"
 heard() { [ "$(sounding "$work/run1.raw" "$before")" -gt 0 ]; }
 await "the oil paint button's click to be heard" heard
 
 xdotool key 4
-await "key 4 to light chalk (see $shots/prefs-chalk.png)" settled prefs-chalk lit_is prefs-chalk 0 4
+await "key 4 to light chalk (see $shots/prefs-chalk.png)" settled prefs-chalk lit_is prefs-chalk 4
 
 # Edit > Interface Sounds: the bar's Edit title, then row 3 (after the
 # separator); the menu closes with the choice. The bar hangs at the
@@ -124,11 +81,6 @@ await "Interface Sounds to close the menu (see $shots/prefs-sounds-off.png)" \
   settled prefs-sounds-off same_as prefs-sounds-off prefs-chalk
 # A click in the disc's red: the swatch leaves its starting blue for a red
 # of the strip's lightness.
-reddish() {
-  local r g b
-  read -r r g b < <(pixel "$1" "$2" "$3")
-  [ "$r" -ge $((g + 40)) ] && [ "$r" -ge $((b + 40)) ]
-}
 click_at 1012 242
 await "the swatch to take the disc's colour (see $shots/prefs-picked.png)" \
   settled prefs-picked reddish prefs-picked 1238 90
@@ -138,7 +90,7 @@ xdotool key minus
 expect_geometry "$wid" 128 128 1024 768
 xdotool key ctrl+q
 ended "$pid" "Ctrl+Q to end run 1 (a prompt?)"
-[ "$status" -eq 0 ] || fail "run 1 ended with status $status: $(cat "$work/stderr1")"
+[ "$status" -eq 0 ] || fail "run 1 ended with status $status"
 
 [ "$(size_of "$prefs")" = 272 ] || fail "Daublin.prs is $(size_of "$prefs") bytes, not 272"
 [ "$(stat -c %a "$(dirname "$prefs")")" = 700 ] ||
@@ -149,23 +101,17 @@ ended "$pid" "Ctrl+Q to end run 1 (a prompt?)"
 cp "$prefs" "$work/run1.prs"
 
 # --- Run 2.
-SDL_DISKAUDIOFILE="$work/run2.raw" PATH="$work/bin:$PATH" "$program" 2>"$work/stderr2" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin for run 2" find_window '^Daublin$'
-wid=$found
-expect_geometry "$wid" 128 128 1024 768
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for run 2's window to take the focus"
+x11_program_start --env SDL_DISKAUDIOFILE="$work/run2.raw" --window "128,128 1024x768"
 # The 922 x 691 painting at (51, 39) in the window; no welcome box over it.
 run2_shown() {
-  is_light "$1" $((128 + 51)) $((128 + 39)) && is_light "$1" $((128 + 972)) $((128 + 729)) &&
-    is_dark "$1" $((128 + 50)) $((128 + 39)) && is_light "$1" 640 512 && lit_is "$1" 128 4
+  canvas_shown "$1" $((128 + 51)) $((128 + 39)) $((128 + 972)) $((128 + 729)) &&
+    is_light "$1" 640 512 && lit_is "$1" 4 128
 }
 await "run 2 in its window with chalk lit (see $shots/prefs-run2.png)" settled prefs-run2 run2_shown prefs-run2
 swatch=$(pixel prefs-run2 $((1238 - 128)) $((90 + 128)))
 [ "$swatch" = "$colour" ] ||
   fail "the swatch shows $swatch, not run 1's $colour (see $shots/prefs-run2.png)"
-click_at $((button_x[4] + 128)) "${button_y[4]}"
+click_at $((tool_x[4] + 128)) "${tool_y[4]}"
 # The click shows nothing, so the Edit menu opened after it marks when it
 # has been taken (clicks are taken in order); the menu shows the sounds
 # unticked.
@@ -187,6 +133,6 @@ await "Escape to close run 2's Edit menu (see $shots/prefs-run2-closed.png)" \
   settled prefs-run2-closed same_as prefs-run2-closed prefs-run2
 xdotool key ctrl+q
 ended "$pid" "Ctrl+Q to end run 2"
-[ "$status" -eq 0 ] || fail "run 2 ended with status $status: $(cat "$work/stderr2")"
+[ "$status" -eq 0 ] || fail "run 2 ended with status $status"
 cmp -s "$prefs" "$work/run1.prs" || fail "run 2 wrote other preferences than run 1: $(cmp "$prefs" "$work/run1.prs")"
 echo "prefs smoke: passed"

@@ -27,27 +27,14 @@
 #   bash testsupport/x11-run.sh 1280x1024x24 bash platform/tests/smoke.sh build/release/bin/daublin /tmp/shots
 # Every wait is bounded and names what it waited for when it fails.
 # Usage: smoke.sh <path of the daublin program> <shots folder> [<path of ptgtool>]
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# await, ended, gone, has_geometry, expect_geometry, find_window.
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
 [ $# -eq 2 ] || [ $# -eq 3 ] ||
   fail "usage: smoke.sh <path of the daublin program> <shots folder> [<path of ptgtool>]"
 ptgtool=${3:-}
 # Its shots have names of no prefix, so they go in a folder of their own:
 # clearing it never takes a shot another run is reading.
-x11_program_setup "$1" "$2/main" '*.png'
+x11_script '*.png' "$1" "$2/main"
 no_first_run
-
-# Sets $found to the first visible top-level window named by the regular
-# expression $1.
 
 # The alert of process $1 (any_alert), failing at once when the process
 # ended without one.
@@ -56,86 +43,28 @@ find_alert() {
     fail "the program ended without showing an alert; it wrote: $(cat "$work/stderr")"
   any_alert
 }
-# Presses Return on the alert while it shows, giving it the keyboard focus
-# first: without a window manager the focus follows the pointer unless a
-# window is given it. A box mapped a moment ago may not take keys yet and
-# drops an early Return, so the press is made again on each look for as
-# long as the alert shows; it succeeds once the alert has gone.
-return_on_alert() {
-  is_visible "$alert" || return 0
-  await_said="the alert still shows"
-  xdotool windowfocus "$alert" key Return 2>/dev/null
-  return 1
-}
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-
-eval "$(xdotool getdisplaygeometry --shell)"
-[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
-
-# A stand-in for zenity, first on the program's PATH: a file dialog takes
-# the keyboard focus away (to the root window, where a dialog window's
-# focus goes when it closes) and answers $2; anything else goes to the
-# real zenity. It is written into folder $1.
-real_zenity=$(command -v zenity) || fail "no zenity on PATH"
-dialog_stub() {
-  mkdir -p "$1"
-  cat >"$1/zenity" <<STUB
-#!/bin/sh
-case "\$*" in
-*--file-selection*)
-  xdotool windowfocus --sync "\$(xdotool search --maxdepth 0 --name '' | head -1)"
-  echo "$2"
-  ;;
-*) exec "$real_zenity" "\$@" ;;
-esac
-STUB
-  chmod +x "$1/zenity"
-}
-dialog_stub "$work/bin" "$work/saved.ptg"
+# The file dialogs answer through the stand-in zenity, which takes the
+# keyboard focus away as a dialog window does.
+answering_zenity
 
 # 1. A normal run.
-PATH="$work/bin:$PATH" "$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-expect_geometry "$wid" 0 0 1280 1024
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+x11_program_start
 
 # The new painting, 90 % of the screen, centred: light from (64, 51) to
-# (1215, 972) and the dark backdrop around it.
-canvas_shown() {
-  local shot=${1:-start}
-  is_light "$shot" 64 51 && is_light "$shot" 1215 972 && is_light "$shot" 640 512 &&
-    is_dark "$shot" 63 51 && is_dark "$shot" 64 50 && is_dark "$shot" 1216 972 &&
-    is_dark "$shot" 1215 973 && is_dark "$shot" 20 20
-}
-# The reference for what the stroke changes and its undo brings back:
-# taken once the start-up tool's glow has risen.
-start_shown() { canvas_shown start && oil_lit start; }
+# (1215, 972), its middle light, and the dark backdrop around it. The
+# reference for what the stroke changes and its undo brings back: taken
+# once the start-up tool's glow has risen.
+start_shown() { canvas_shown start && is_light start 640 512 && is_dark start 20 20 && oil_lit start; }
 await "the canvas 1152 x 922 at (64, 51) on the dark backdrop, oil paint lit (see $shots/start.png)" \
   settled start start_shown
 
-# A drag across the canvas in small steps, each waited for; the start-up
-# tool (oil paint) paints it.
+# A drag across the canvas in 150 even steps, made at once with no pause:
+# the start-up tool (oil paint) paints it. The button stays down at the
+# end.
 from_x=300 from_y=300 to_x=900 to_y=600
-drag=(mousemove --sync "$from_x" "$from_y" mousedown 1 sleep 0.05)
-for ((i = 1; i <= 150; i++)); do
-  drag+=(mousemove --sync $((from_x + (to_x - from_x) * i / 150)) $((from_y + (to_y - from_y) * i / 150)) sleep 0.01)
-done
-timeout 60 xdotool "${drag[@]}" || fail "waited 60 s for xdotool to drag across the canvas"
+drag "$from_x" "$from_y" "$to_x" "$to_y" 150 hold
 
-# What the stroke changed: white where shots $1 and $2 differ.
-change_mask() {
-  convert "$shots/$1.png" "$shots/$2.png" -compose difference -composite \
-    -threshold 0 -colorspace gray -threshold 0 "$shots/$3.png"
-}
-# Whether mask $1 holds a changed pixel within $4 pixels of ($2, $3).
-changed_near() {
-  [ "$(convert "$shots/$1.png" -crop "$(($4 * 2 + 1))x$(($4 * 2 + 1))+$(($2 - $4))+$(($3 - $4))" \
-    +repage -format '%[max]' info:)" != 0 ]
-}
 # The button stays down at the end until the paint has come near it: the
 # stroke paints up to the sample before the newest, and a busy program may
 # only now be reading the last stretch of the drag, so the pen is nudged a
@@ -149,10 +78,9 @@ await "paint within $near_end px of the held pen at the end of the drag (see $sh
 xdotool mouseup 1
 # The stroke's tail tapers off to nothing short of the release: the stroke
 # is painted up to the pen sample before the last one the program took, so
-# the stretch between them only shapes the tail. An idle program samples a
-# few pixels apart and its paint ends within 8 px of the release; a busy one
-# samples farther apart, and on a loaded machine the paint was seen to end
-# 16 px away.
+# the stretch between them only shapes the tail. The program takes every
+# move of the drag, 4 px apart across and 2 down, however busy it is; its
+# paint ends within 8 px of the release, and 24 leaves room.
 tail=24
 stroke_shown() {
   change_mask start stroke stroke-change && changed_near stroke-change "$from_x" "$from_y" 3 &&
@@ -202,7 +130,8 @@ await "F7 to bring back the screen at scale 1 (see $shots/unzoomed.png)" \
 # away as a dialog window does, and answers. The window takes the focus back,
 # so the next key, z, undoes.
 saved="$work/saved.ptg"
-timeout 60 xdotool key s || fail "waited 60 s for xdotool to press s"
+answer "$saved"
+xdotool key s
 await "s to save the painting as $saved" test -s "$saved"
 xdotool key z
 await "z after the save dialog to undo the stroke (see $shots/undone-after-save.png)" \
@@ -242,16 +171,7 @@ xdotool key F7
 await "Escape to leave the screen as it was (see $shots/after-escape.png)" \
   settled after-escape same_as after-escape redone
 
-# Ctrl+Q on the modified painting raises the save prompt, a dark glass box
-# of 440 x 168 centred on the screen (420..859, 428..595): its middle is
-# dark over the light canvas, the Save face (724..835, 540..571) ochre.
-prompt_shown_in() {
-  local r g b
-  is_dark "$1" 640 515 || return 1
-  read -r r g b < <(pixel "$1" 740 548)
-  [ "$r" -gt 200 ] && [ "$g" -gt 130 ] && [ "$g" -lt 180 ] && [ "$b" -lt 100 ]
-}
-prompt_shown() { prompt_shown_in prompt; }
+# Ctrl+Q on the modified painting raises the save prompt (prompt_shown).
 # The pixels of a shot's area (WxH+X+Y) in the warning red of the "Don't
 # Save" label.
 red_pixels() {
@@ -259,14 +179,14 @@ red_pixels() {
     -fx '(r>0.6 && g<0.5 && b<0.45) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
 }
 xdotool key ctrl+q
-await "Ctrl+Q to raise the save prompt (see $shots/prompt.png)" settled prompt prompt_shown
+await "Ctrl+Q to raise the save prompt (see $shots/prompt.png)" settled prompt prompt_shown prompt
 kill -0 "$pid" 2>/dev/null || fail "Ctrl+Q ended the program without asking"
 # The "Don't Save" label on its face (444..555) is red.
 [ "$(red_pixels prompt 112x32+444+540)" -ge 20 ] ||
   fail "the Don't Save label shows no red pixels (see $shots/prompt.png)"
 # The pointer left on Cancel (600..711) lights its face; this shot keeps the
 # pointer where it is.
-timeout 60 xdotool mousemove --sync 656 556 || fail "waited 60 s to move onto Cancel"
+move 656 556
 hover_lighter() {
   local r0 g0 b0 r1 g1 b1
   read -r r0 g0 b0 < <(pixel prompt 610 548)
@@ -288,41 +208,33 @@ await "SIGTERM twice to raise one prompt (see $shots/prompt-term.png)" \
   settled prompt-term same_as prompt-term prompt
 # A press outside the box closes it; a stroke painted next changes the
 # canvas.
-timeout 60 xdotool mousemove --sync 200 200 click 1 || fail "waited 60 s to click outside the prompt"
+click 200 200
 await "a click outside to close the prompt (see $shots/prompt-outside.png)" \
   settled prompt-outside same_as prompt-outside redone
-timeout 60 xdotool mousemove --sync 200 750 mousedown 1 sleep 0.05 \
-  mousemove --sync 250 770 sleep 0.02 mousemove --sync 300 790 sleep 0.02 \
-  mousemove --sync 350 810 sleep 0.05 mouseup 1 || fail "waited 60 s to paint after the prompt"
+drag 200 750 350 810 3
 painted_after() { [ "$(differing after-prompt redone 300x120+150+700)" != 0 ]; }
 await "a stroke after the prompt to change the canvas (see $shots/after-prompt.png)" \
   settled after-prompt painted_after
 # Ctrl+Q, then Don't Save (444..555): the program ends with status 0.
 xdotool key ctrl+q
 await "Ctrl+Q to raise the prompt again (see $shots/prompt-again.png)" \
-  settled prompt-again prompt_shown_in prompt-again
-timeout 60 xdotool mousemove --sync 500 556 click 1 || fail "waited 60 s to click Don't Save"
+  settled prompt-again prompt_shown prompt-again
+click 500 556
 ended "$pid" "Don't Save to end the program"
 [ "$status" -eq 0 ] || fail "Don't Save ended the program with status $status"
 
 # A second run: a stroke, Ctrl+Q and y save through the dialog program (the
 # stand-in answers $work/saved.ptg), and the program ends with status 0.
 rm -f "$saved"
-PATH="$work/bin:$PATH" "$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin for the saving run" find_window '^Daublin$'
-wid=$found
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+x11_program_start
 await "the canvas of the saving run (see $shots/save-start.png)" \
   settled save-start canvas_shown save-start
-timeout 60 xdotool mousemove --sync 400 400 mousedown 1 sleep 0.05 \
-  mousemove --sync 450 420 sleep 0.02 mousemove --sync 500 440 sleep 0.05 mouseup 1 ||
-  fail "waited 60 s to paint in the saving run"
+drag 400 400 500 440 2
 await "the stroke of the saving run" settled save-stroke \
   eval '[ "$(differing save-stroke save-start)" != 0 ]'
 xdotool key ctrl+q
-await "Ctrl+Q to raise the prompt in the saving run" settled save-prompt prompt_shown_in save-prompt
+await "Ctrl+Q to raise the prompt in the saving run" settled save-prompt prompt_shown save-prompt
+answer "$saved"
 xdotool key y
 ended "$pid" "y to save and end the program"
 [ "$status" -eq 0 ] || fail "y ended the program with status $status"
@@ -335,16 +247,14 @@ fi
 # A start file that does not exist: the alert names it, a new painting
 # follows, and Ctrl+Q ends the program with status 0.
 missing="$work/no such painting.ptg"
-"$program" "$missing" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
+x11_program_start --no-window "$missing"
 await "the alert naming the missing start file" find_alert "$pid"
 await "the alert of the missing start file drawn (see $shots/missing-alert.png)" \
   settled missing-alert alert_drawn missing-alert
 await "Return to dismiss the alert of the missing start file" return_on_alert
 grep -qF "A file could not be located." "$work/stderr" && grep -qF "$missing" "$work/stderr" ||
   fail "the alert did not name the missing file: $(cat "$work/stderr")"
-await "a visible window titled Daublin after the missing start file" find_window '^Daublin$'
+program_window
 await "the new painting after the missing start file (see $shots/missing-start.png)" \
   settled missing-start canvas_shown missing-start
 xdotool key ctrl+q
@@ -360,13 +270,7 @@ ended "$pid" "Ctrl+Q to end the program after the missing file"
 # second click retracts it. Out again, Ctrl+S saves through a stand-in
 # dialog answering a path that ends in Harbour.ptg, and the bar's
 # rectangle changes to the new name (its crop is namebar-saved.png).
-dialog_stub "$work/bars-bin" "$work/Harbour.ptg"
-PATH="$work/bars-bin:$PATH" "$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin for the name bar's run" find_window '^Daublin$'
-wid=$found
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+x11_program_start
 # How many light pixels (grey above 70 %) shot $1 holds in the bar's rows
 # from x 0 to 599.
 bar_rows=600x36+0+12
@@ -391,7 +295,7 @@ text_out() {
     [ "$(convert "$shots/$1.png" -crop 10x36+0+12 +repage -colorspace gray -threshold 70% \
       -format '%[fx:round(mean*w*h)]' info:)" = 0 ]
 }
-timeout 60 xdotool mousemove --sync 16 30 click 1 || fail "waited 60 s to click the name bar's cap"
+click 16 30
 await "a click on the cap to slide the name bar out (see $shots/namebar.png)" \
   settled namebar text_out namebar
 # The cap now lies just right of the text: the text's last light column, 5
@@ -402,19 +306,19 @@ text_x=${text_box#*+}
 cap_x=$((${text_box%%x*} + ${text_x%%+*} + 20))
 # Held on the cap, the bar gives 5 pixels at once; released 100 pixels
 # below, it goes back to where it was.
-timeout 60 xdotool mousemove --sync "$cap_x" 30 mousedown 1 || fail "waited 60 s to press the cap"
+xdo "to press the cap" mousemove --sync "$cap_x" 30 mousedown 1
 bar_gave() { shoot_here namebar-pressed && [ "$(differing namebar-pressed namebar "$bar_rows")" != 0 ]; }
 await "the bar to give under the press on its cap at x $cap_x (see $shots/namebar-pressed.png)" bar_gave
-timeout 60 xdotool mousemove --sync "$cap_x" 130 mouseup 1 ||
-  fail "waited 60 s to release the button below the cap"
+xdo "to release the button below the cap" mousemove --sync "$cap_x" 130 mouseup 1
 await "a release 100 pixels below the cap to leave the bar out (see $shots/namebar-kept.png)" \
   settled namebar-kept same_as namebar-kept namebar
-timeout 60 xdotool mousemove --sync "$cap_x" 30 click 1 || fail "waited 60 s to click the extended cap"
+click "$cap_x" 30
 await "a second click to retract the name bar (see $shots/bars-again.png)" \
   settled bars-again same_as bars-again bars
-timeout 60 xdotool mousemove --sync 16 30 click 1 || fail "waited 60 s to click the cap again"
+click 16 30
 await "the name bar out again (see $shots/namebar-again.png)" \
   settled namebar-again same_as namebar-again namebar
+answer "$work/Harbour.ptg"
 xdotool key ctrl+s
 await "Ctrl+S to save the painting as $work/Harbour.ptg" test -s "$work/Harbour.ptg"
 renamed() { [ "$(differing namebar-renamed namebar "$bar_rows")" != 0 ] && text_out namebar-renamed; }
@@ -437,32 +341,10 @@ ended "$pid" "Ctrl+Q to end the name bar's run"
 #   smaller (610)     38 620       larger (611)      138 620
 #   read-out (607)    88 618       pressure (614)    104 662
 #   hide (743)        154 698      pop-up (620)      from (12, 644), 32 high
-button_x=(44 88 132 44 88 132 44)
-button_y=(348 348 348 392 392 392 436)
+# (the tool buttons are tool_x and tool_y, their lights read by lit_is).
 preview_region=104x136+36+464
 readout_region=60x18+58+610
-# The buttons lit in shot $1, by index (0 is oil paint): an icon at full
-# opacity has pixels far lighter than a resting one, dimmed to 100.
-lit_buttons() {
-  local i lit=()
-  for i in 0 1 2 3 4 5 6; do
-    local max
-    max=$(convert "$shots/$1.png" -crop "24x24+$((button_x[i] - 12))+$((button_y[i] - 12))" +repage \
-      -colorspace gray -format '%[fx:maxima]' info:)
-    awk -v m="$max" 'BEGIN { exit !(m > 0.7) }' && lit+=("$i")
-  done
-  echo "${lit[*]}"
-}
-lit_is() { [ "$(lit_buttons "$1")" = "$2" ]; }
-click_at() {
-  timeout 60 xdotool mousemove --sync "$1" "$2" click "${3:-1}" || fail "waited 60 s to click at ($1, $2)"
-}
-PATH="$work/bin:$PATH" "$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin for the brush picker" find_window '^Daublin$'
-wid=$found
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+x11_program_start
 # The panel at the left edge, oil paint lit, an oil stroke in the preview.
 picker_shown() {
   canvas_shown brush && lit_is brush 0 && is_dark brush 20 500 && is_light brush 40 470 &&
@@ -481,7 +363,7 @@ await "the brush picker at the left edge with oil paint lit (see $shots/brush.pn
 # nothing to pick up there).
 previous=brush
 for i in 1 2 3 4 5 6 0; do
-  click_at "${button_x[i]}" "${button_y[i]}"
+  click_at "${tool_x[i]}" "${tool_y[i]}"
   await "the click on tool button $i to light it (see $shots/tool-$i.png)" settled "tool-$i" lit_is "tool-$i" "$i"
   if [ "$i" != 5 ]; then
     [ "$(differing "tool-$i" "$previous" "$preview_region")" != 0 ] ||
@@ -501,13 +383,13 @@ await "key 1 to bring back oil paint" settled key-oil lit_is key-oil 0
 # "+" three times: the read-out changes. Each press is held until the
 # read-out shows its step: the button steps while it finds itself held, so
 # a press already released when it looks changes nothing.
-timeout 60 xdotool mousemove --sync 138 620 || fail "waited 60 s to move onto +"
+move 138 620
 stepped() { shoot_here "$1" && [ "$(differing "$1" "$2" "$readout_region")" != 0 ]; }
 previous=key-oil
 for n in 1 2 3; do
-  timeout 60 xdotool mousedown 1 || fail "waited 60 s to press +"
+  xdo "to press +" mousedown 1
   await "press $n on + to step the read-out (see $shots/larger-$n.png)" stepped "larger-$n" "$previous"
-  timeout 60 xdotool mouseup 1 || fail "waited 60 s to release +"
+  xdo "to release +" mouseup 1
   previous=larger-$n
 done
 readout_changed() { [ "$(differing larger key-oil "$readout_region")" != 0 ]; }
@@ -528,11 +410,10 @@ await "the hide button to unfold the panel (see $shots/unfolded.png)" \
   settled unfolded same_as unfolded larger
 # A drag from the canvas into the panel's overlap hides the panel while
 # the button is held there and shows it after the release.
-timeout 60 xdotool mousemove --sync 400 520 mousedown 1 mousemove --sync 300 520 \
-  mousemove --sync 200 520 mousemove --sync 150 520 || fail "waited 60 s to drag into the panel"
+drag 400 520 150 520 5 hold
 panel_away() { shoot_here drag-held && is_light drag-held 132 348 && is_light drag-held 104 662; }
 await "the panel to go from under the held drag (see $shots/drag-held.png)" panel_away
-timeout 60 xdotool mouseup 1 || fail "waited 60 s to release the drag"
+xdo "to release the drag" mouseup 1
 back_after_drag() { [ "$(differing dragged larger 152x120+12+316)" = 0 ]; }
 await "the panel back after the drag (see $shots/dragged.png)" settled dragged back_after_drag
 # A right click on the canvas hides every panel and shows the hint; a
@@ -548,11 +429,7 @@ await "a right click to hide the panels and show the hint (see $shots/hint.png)"
 click_at 700 500 3
 await "a second right click to bring the panels back (see $shots/hint-gone.png)" \
   settled hint-gone same_as hint-gone dragged
-xdotool key ctrl+q
-await "Ctrl+Q to raise the prompt after the brush picker" settled picker-prompt prompt_shown_in picker-prompt
-xdotool key n
-ended "$pid" "n to end the brush picker's run"
-[ "$status" -eq 0 ] || fail "the brush picker's run ended with status $status"
+quit_without_saving picker-prompt
 
 # The colour picker (resources/colour-picker.yaml) and the clean-brush
 # panel (resources/clean-brush.yaml), in a run of their own. The picker's
@@ -571,32 +448,13 @@ ended "$pid" "n to end the brush picker's run"
 disc_region=180x180+992+72
 label_region=150x36+1030+264
 glass_region=48x68+1102+938
-# "r g b" of a pixel; whether two are within $3 levels in every channel.
-within() {
-  local r0 g0 b0 r1 g1 b1
-  read -r r0 g0 b0 <<<"$1"
-  read -r r1 g1 b1 <<<"$2"
-  [ $((r0 > r1 ? r0 - r1 : r1 - r0)) -le "$3" ] && [ $((g0 > g1 ? g0 - g1 : g1 - g0)) -le "$3" ] &&
-    [ $((b0 > b1 ? b0 - b1 : b1 - b0)) -le "$3" ]
-}
-# Whether the pixel's red is above its green and blue by $4 or more.
-reddish() {
-  local r g b
-  read -r r g b < <(pixel "$1" "$2" "$3")
-  [ "$r" -ge $((g + $4)) ] && [ "$r" -ge $((b + $4)) ]
-}
 # The water at rest: cyan, green and blue well above red.
 water_cyan() {
   local r g b
   read -r r g b < <(pixel "$1" 1126 990)
   [ "$g" -gt $((r + 40)) ] && [ "$b" -gt $((r + 40)) ]
 }
-PATH="$work/bin:$PATH" "$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin for the colour picker" find_window '^Daublin$'
-wid=$found
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+x11_program_start
 # Type 1: red at the rim's bottom, cyan halfway round, red-magenta at the
 # top; the grey hole; the strip light at its top and dark at its bottom;
 # the swatch's blue; the water cyan.
@@ -620,10 +478,7 @@ click_at 1012 242
 swatch_matches() { within "$(pixel picked 1238 90)" "$(pixel colour 1012 242)" 4; }
 await "the swatch to take the disc's red (see $shots/picked.png)" settled picked swatch_matches
 reddish picked 1238 90 150 || fail "the picked colour is not red (see $shots/picked.png)"
-timeout 60 xdotool mousemove --sync 300 600 mousedown 1 sleep 0.05 mousemove --sync 350 600 \
-  sleep 0.02 mousemove --sync 400 600 sleep 0.02 mousemove --sync 450 600 sleep 0.02 \
-  mousemove --sync 500 600 sleep 0.02 mousemove --sync 550 600 sleep 0.02 \
-  mousemove --sync 600 600 sleep 0.05 mouseup 1 || fail "waited 60 s to paint with the picked colour"
+drag 300 600 600 600 6
 await "a red stroke with the picked colour (see $shots/red-stroke.png)" \
   settled red-stroke reddish red-stroke 450 600 60
 # The type button names the next type and repaints the disc.
@@ -645,15 +500,15 @@ await "auto-clean off to bring the panel back (see $shots/autoclean-off.png)" \
   settled autoclean-off glass_back
 # The dropper dragged onto the stroke hides every panel while held and
 # leaves the swatch the stroke's colour.
-timeout 60 xdotool mousemove --sync 1238 138 mousedown 1 mousemove --sync 1000 300 \
-  mousemove --sync 700 500 mousemove --sync 450 600 || fail "waited 60 s to drag the dropper"
+xdo "to drag the dropper" mousemove --sync 1238 138 mousedown 1 mousemove --sync 1000 300 \
+  mousemove --sync 700 500 mousemove --sync 450 600
 panels_away() {
   shoot_here dropper &&
     is_light dropper 132 348 && is_light dropper 88 532 && is_light dropper 1100 180 &&
     ! water_cyan dropper && ! reddish dropper 997 247 100
 }
 await "the held dropper to take every panel away (see $shots/dropper.png)" panels_away
-timeout 60 xdotool mouseup 1 || fail "waited 60 s to release the dropper"
+xdo "to release the dropper" mouseup 1
 dropped() {
   within "$(pixel dropped 1238 90)" "$(pixel red-stroke 450 600)" 2 && colour_panels_back dropped
 }
@@ -674,20 +529,14 @@ await "the hide button to fold the picker (see $shots/colour-folded.png)" \
 click_at 1024 104
 await "the hide button to unfold the picker (see $shots/colour-unfolded.png)" \
   settled colour-unfolded same_as colour-unfolded inset
-xdotool key ctrl+q
-await "Ctrl+Q to raise the prompt after the colour picker" settled colour-prompt prompt_shown_in colour-prompt
-xdotool key n
-ended "$pid" "n to end the colour picker's run"
-[ "$status" -eq 0 ] || fail "the colour picker's run ended with status $status"
+quit_without_saving colour-prompt
 
 # 2. A damaged resource file: the program ends once its alert is
 # dismissed.
 mkdir -p "$work/Resources"
 cp "$program" "$work/daublin"
 head -c 4096 /dev/zero | tr '\0' '\377' >"$work/Resources/system.vrf"
-"$work/daublin" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
+x11_program_start --program "$work/daublin" --no-window
 await "the alert of a damaged resource file" find_alert "$pid"
 # Return on the alert until the program has ended (see return_on_alert).
 return_until_ended() {

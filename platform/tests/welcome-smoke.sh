@@ -17,52 +17,15 @@
 # Run through testsupport/x11-run.sh (CTest's daublin_welcome_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash platform/tests/welcome-smoke.sh build/release/bin/daublin /tmp/shots
 # Usage: welcome-smoke.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: welcome-smoke.sh <path of the daublin program> <shots folder>"
 # A first run: nothing in the preferences folder.
-x11_program_setup "$1" "$2" 'welcome-*.png'
+x11_script 'welcome-*.png' "$@"
+# The stand-in xdg-open logs each call; once $work/xdg-open.fails exists
+# it fails as xdg-open does when nothing on the machine can open the
+# address.
+logging_xdg_open
 
-# The stand-in xdg-open: one line per call with its arguments; once
-# $work/xdg-open.fails exists it ends with a failure at once, as xdg-open
-# does when nothing on the machine can open the address.
-mkdir -p "$work/bin"
-cat >"$work/bin/xdg-open" <<STUB
-#!/bin/sh
-echo "\$*" >>"$work/xdg-open.log"
-[ -e "$work/xdg-open.fails" ] && exit 3
-exit 0
-STUB
-chmod +x "$work/bin/xdg-open"
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-# Whether pixel ($2, $3) of shot $1 is within $7 of ($4, $5, $6).
-near() {
-  local r g b
-  read -r r g b < <(pixel "$1" "$2" "$3")
-  [ $((${r:-999} - $4)) -le "$7" ] && [ $(($4 - ${r:-999})) -le "$7" ] &&
-    [ $((${g:-999} - $5)) -le "$7" ] && [ $(($5 - ${g:-999})) -le "$7" ] &&
-    [ $((${b:-999} - $6)) -le "$7" ] && [ $(($6 - ${b:-999})) -le "$7" ]
-}
-
-eval "$(xdotool getdisplaygeometry --shell)"
-[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
-
-PATH="$work/bin:$PATH" "$program" 2>"$work/stderr" &
-pid=$!
-pids+=("$pid")
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-expect_geometry "$wid" 0 0 1280 1024
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+x11_program_start --first-run
 
 # The welcome box (564 x 268) centred on the window at (358, 378): its
 # glass (#1E1D1A at 224 over the veiled canvas) dark and warm at (370, 400),
@@ -72,7 +35,7 @@ timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window
 # named).
 welcome_shown() {
   local shot=${1:-welcome-box}
-  near "$shot" 803 600 227 155 69 6 && is_dark "$shot" 370 400 &&
+  within "$(pixel "$shot" 803 600)" "227 155 69" 6 && is_dark "$shot" 370 400 &&
     ! is_light "$shot" 100 100 && ! is_dark "$shot" 100 100
 }
 await "the welcome box over the canvas (see $shots/welcome-box.png)" \
@@ -81,15 +44,12 @@ read -r r g b < <(pixel welcome-box 370 400)
 [ "$r" -ge "$g" ] && [ "$g" -ge "$b" ] && [ "$r" -gt 20 ] ||
   fail "the glass at (370, 400) is $r $g $b, not a warm dark (see $shots/welcome-box.png)"
 
-# Any key closes it; the canvas shows as the main smoke test expects.
+# Any key closes it; the canvas shows as the main smoke test expects, its
+# middle light.
 xdotool key x
-canvas_shown() {
-  is_light "$1" 64 51 && is_light "$1" 1215 972 && is_light "$1" 640 512 &&
-    is_dark "$1" 63 51 && is_dark "$1" 64 50 && is_dark "$1" 1216 972 &&
-    is_dark "$1" 1215 973 && is_dark "$1" 20 20
-}
+closed_shown() { canvas_shown "$1" && is_light "$1" 640 512; }
 await "a key to close the welcome box over the canvas (see $shots/welcome-closed.png)" \
-  settled welcome-closed canvas_shown welcome-closed
+  settled welcome-closed closed_shown welcome-closed
 
 # ? opens the manual beside the program.
 xdotool key question
@@ -102,19 +62,12 @@ await "? to ask xdg-open for $manual" asked
 
 xdotool key ctrl+q
 ended "$pid" "Ctrl+Q to end the program"
-[ "$status" -eq 0 ] || fail "Ctrl+Q ended the program with status $status: $(cat "$work/stderr")"
+[ "$status" -eq 0 ] || fail "Ctrl+Q ended the program with status $status"
 
 # Starts the program as a first run again (the run before wrote its
 # preferences at the quit) and waits for the welcome box, the shot $1.
 first_run() {
-  rm -rf "$XDG_CONFIG_HOME/daublin" || fail "cannot remove the preferences folder"
-  PATH="$work/bin:$PATH" "$program" 2>"$work/stderr" &
-  pid=$!
-  pids+=("$pid")
-  await "a visible window titled Daublin ($1)" find_window '^Daublin$'
-  wid=$found
-  expect_geometry "$wid" 0 0 1280 1024
-  timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+  x11_program_start --first-run
   await "the welcome box at the start (see $shots/$1.png)" settled "$1" welcome_shown "$1"
 }
 
@@ -123,7 +76,7 @@ first_run() {
 first_run welcome-altf4
 xdotool key alt+F4
 ended "$pid" "Alt+F4 over the welcome box to end the program"
-[ "$status" -eq 0 ] || fail "Alt+F4 ended the program with status $status: $(cat "$work/stderr")"
+[ "$status" -eq 0 ] || fail "Alt+F4 ended the program with status $status"
 
 # The manual's address as the boxes' links give it: "file://" and the
 # path, each byte outside the unreserved characters and '/' as %XX.
@@ -138,24 +91,13 @@ file_url() {
   done
   echo "$url"
 }
-# Presses Return on the alert while it shows, giving it the keyboard focus
-# first (without a window manager the focus follows the pointer unless a
-# window is given it); a box mapped a moment ago may drop an early Return,
-# so the press is made again on each look until the alert has gone.
-return_on_alert() {
-  is_visible "$alert" || return 0
-  await_said="the alert still shows"
-  xdotool windowfocus "$alert" key Return 2>/dev/null
-  return 1
-}
-
 # With xdg-open failing, the welcome box's Manual button (its ochre face at
 # (803, 600)) shows one alert: the manual's text and the address tried.
 touch "$work/xdg-open.fails"
 : >"$work/xdg-open.log"
 first_run welcome-failing
 address=$(file_url "$manual")
-timeout 60 xdotool mousemove --sync 803 600 click 1 || fail "waited 60 s to click the Manual button"
+click 803 600
 await "an alert for the Manual button that xdg-open could not open" any_alert
 await "the alert drawn (see $shots/welcome-manual-alert.png)" \
   settled welcome-manual-alert alert_drawn welcome-manual-alert
@@ -164,10 +106,10 @@ await "Return to dismiss the alert" return_on_alert
 # once the opener has failed. With it answered, the canvas shows and no
 # second alert is there once the screen has settled.
 await "the canvas after the alert (see $shots/welcome-manual-closed.png)" \
-  settled welcome-manual-closed canvas_shown welcome-manual-closed
+  settled welcome-manual-closed closed_shown welcome-manual-closed
 any_alert && fail "a second alert came (see $shots/welcome-manual-closed.png)"
 # The keys that follow go to the window again.
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus back"
+focus
 [ "$(cat "$work/xdg-open.log")" = "$address" ] ||
   fail "xdg-open was not asked once for $address: $(cat "$work/xdg-open.log")"
 [ "$(grep -c "The manual could not be opened" "$work/stderr")" = 1 ] ||
@@ -176,9 +118,7 @@ grep -qxF "$address" "$work/stderr" ||
   fail "the alert did not name $address on a line of its own: $(cat "$work/stderr")"
 
 # A stroke marks the painting modified.
-timeout 60 xdotool mousemove --sync 200 750 mousedown 1 sleep 0.05 \
-  mousemove --sync 250 770 sleep 0.02 mousemove --sync 300 790 sleep 0.02 \
-  mousemove --sync 350 810 sleep 0.05 mouseup 1 || fail "waited 60 s to paint a stroke"
+drag 200 750 350 810 3
 # A second alert coming later would hold the stroke back: the wait for it
 # looks for one too, and once the screen has settled none is there.
 painted() {
@@ -191,24 +131,15 @@ any_alert && fail "a second alert came after the stroke (see $shots/welcome-pain
 
 # Help > Welcome (the Help title at (955, 30), its third row at (961, 113))
 # shows the box again, over the painted canvas.
-timeout 60 xdotool mousemove --sync 955 30 click 1 || fail "waited 60 s to click the Help title"
+click 955 30
 help_open() { is_dark "$1" 936 55 && ! same_as "$1" welcome-painted; }
 await "the Help menu under its title (see $shots/welcome-help-menu.png)" \
   settled_here welcome-help-menu help_open welcome-help-menu
-timeout 60 xdotool mousemove --sync 961 113 click 1 || fail "waited 60 s to click Help > Welcome"
+click 961 113
 await "Help > Welcome to show the box again (see $shots/welcome-again.png)" \
   settled welcome-again welcome_shown welcome-again
 
-# Alt+F4 over it asks first: the save prompt, a dark glass box of 440 x 168
-# centred on the screen, its middle dark and its Save face (724..835,
-# 540..571) ochre.
-prompt_shown() {
-  local r g b
-  is_dark "$1" 640 515 || return 1
-  read -r r g b < <(pixel "$1" 740 548)
-  await_said="the Save face is $r $g $b"
-  [ "$r" -gt 200 ] && [ "$g" -gt 130 ] && [ "$g" -lt 180 ] && [ "$b" -lt 100 ]
-}
+# Alt+F4 over it asks first: the save prompt.
 xdotool key alt+F4
 await "Alt+F4 over the box to raise the save prompt (see $shots/welcome-prompt.png)" \
   settled welcome-prompt prompt_shown welcome-prompt
@@ -217,7 +148,7 @@ gone "$pid" && fail "Alt+F4 ended a modified painting's program without asking"
 # they were taken, so the pointer follows them onto Cancel (600..711),
 # whose face lights: keys and moves are taken in order.
 xdotool key alt+F4 ctrl+q
-timeout 60 xdotool mousemove --sync 656 556 || fail "waited 60 s to move onto Cancel"
+move 656 556
 hover_lighter() {
   local r0 g0 b0 r1 g1 b1
   gone "$pid" && fail "a quit key ended the program while the save prompt was up"
@@ -235,5 +166,5 @@ any_alert && fail "an alert came with Alt+F4 or Ctrl+Q over the prompt"
   fail "the screen below the prompt changed (see $shots/welcome-prompt-again.png)"
 xdotool key n
 ended "$pid" "Don't Save (n) to end the program"
-[ "$status" -eq 0 ] || fail "Don't Save ended the program with status $status: $(cat "$work/stderr")"
+[ "$status" -eq 0 ] || fail "Don't Save ended the program with status $status"
 echo "welcome smoke: passed"
