@@ -35,8 +35,12 @@ template <class Image> error Read(gCStream& stream, Image& image) {
 }
 
 template <class Image> error Write(gCStream& stream, Image& image, uint32_t type) {
+    if (!gCImageIO::IsWritableType(type)) {
+        return eCreateFailed;
+    }
+    // The type is one written: only memory can be missing for its codec.
     std::unique_ptr<gCImageFormat> codec = MakeCodec(type);
-    return codec ? codec->WriteImage(stream, image) : eCreateFailed;
+    return codec ? codec->WriteImage(stream, image) : eOutOfMemory;
 }
 
 template <class Image> error ReadBlock(CMemBlock& block, Image& image) {

@@ -47,6 +47,19 @@ constexpr long kCodecMemoryBytes = 512L << 20;
 
 enum class EStart { eStarted, eFailed, eTooShort };
 
+// What a call that libjpeg stopped answers: a refused allocation, or a
+// decode that needs more than its budget (there is no backing store), is
+// memory (5); anything else is the codec's failure (1).
+error FailureOf(const jpeg_error_mgr& err) {
+    switch (err.msg_code) {
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE:
+        return eOutOfMemory;
+    default:
+        return eGenericFailure;
+    }
+}
+
 // True when the data after the headers can hold one bit for every 8 x 8
 // block of the largest component: the least any complete file codes, since
 // each block's DC difference takes at least one bit of a Huffman code. A
@@ -187,7 +200,7 @@ error WriteView(gCStream& stream, CImNavBase& view, bool grey) {
     }
     CCompressor c;
     JpegStreamProcs procs = {gCJpgIO::VantorWriteProc, gCJpgIO::VantorReadProc, &stream};
-    return Compress(&c.cinfo, &c.err, &procs, &view, grey) ? eNoError : eGenericFailure;
+    return Compress(&c.cinfo, &c.err, &procs, &view, grey) ? eNoError : FailureOf(c.err.pub);
 }
 
 } // namespace
@@ -245,7 +258,7 @@ error gCJpgIO::Decode(gCStream& stream, CImageBase* image) {
     JpegStreamProcs procs = {VantorWriteProc, VantorReadProc, &stream};
     switch (StartDecompress(&d.cinfo, &d.err, &procs)) {
     case EStart::eFailed:
-        return eGenericFailure;
+        return FailureOf(d.err.pub);
     case EStart::eTooShort:
         return eInvalidFile;
     case EStart::eStarted:
@@ -262,7 +275,7 @@ error gCJpgIO::Decode(gCStream& stream, CImageBase* image) {
     return DecodeRows(&d.cinfo, &d.err, static_cast<char*>(view.GetDataPtr()), view.GetRowBytes(),
                       grey)
                ? eNoError
-               : eGenericFailure;
+               : FailureOf(d.err.pub);
 }
 
 error gCJpgIO::WriteImage(gCStream& stream, CImage& image) {

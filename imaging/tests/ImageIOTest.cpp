@@ -15,6 +15,7 @@
 #include "imaging/tests/TestImages.h"
 #include "testsupport/FileIO/TempVolume.h"
 #include "testsupport/foundation/ChildProcess.h"
+#include "testsupport/foundation/FailingMemory.h"
 #include "testsupport/foundation/FakeAppServices.h"
 
 using namespace codectest;
@@ -119,6 +120,36 @@ TEST(ImageFacade, BadWriteTypesAreRefusedBeforeWriting) {
         CMemBlock block;
         EXPECT_EQ(gCImageIO::WriteImage(block, image, type), eCreateFailed) << type;
         EXPECT_EQ(block.GetCount(), 0u);
+    }
+}
+
+// Whichever request for memory fails, a codec's among them, reading every
+// format answers 5; writing answers 5 or the memory stream's own failure
+// to grow, never that no codec could be made.
+TEST(ImageFacade, EveryRefusedRequestIsTold5) {
+    Picture image;
+    for (uint32_t type : {gCImageIO::kBMP, gCImageIO::kJPEG, gCImageIO::kPNG}) {
+        SCOPED_TRACE(type);
+        CBytesIn in(Encoded(image, type));
+        for (bool writing : {false, true}) {
+            error result = eGenericFailure;
+            int32_t refused = 0;
+            for (int32_t allowed = 0; result != eNoError && allowed < 50; ++allowed) {
+                ASSERT_EQ(in.Stream().Rewind(), eNoError);
+                CMemBlock block;
+                {
+                    CFailingMemory failing(allowed);
+                    result = writing ? gCImageIO::WriteImage(block, image, type)
+                                     : gCImageIO::ReadImage(in.Stream(), image);
+                }
+                ASSERT_TRUE(result == eNoError || result == eOutOfMemory ||
+                            (writing && result != eCreateFailed))
+                    << writing << " " << allowed << ": " << result;
+                refused += result == eOutOfMemory;
+            }
+            EXPECT_EQ(result, eNoError) << writing;
+            EXPECT_GT(refused, 0) << writing;
+        }
     }
 }
 

@@ -255,6 +255,30 @@ TEST(JpegRead, DataShorterThanABitPerBlockIs16) {
     }
 }
 
+// A progressive file keeps every coefficient of the picture while it
+// decodes; one that needs more memory than the decode may take is refused
+// as memory (5), before anything is made for it.
+TEST(JpegRead, AProgressiveFileBeyondTheDecodeBudgetIs5) {
+    JpegLayout s;
+    s.width = 8;
+    s.height = 8;
+    s.space = JCS_GRAYSCALE;
+    s.progressive = true;
+    s.samples.assign(64, 128);
+    Bytes file = LibjpegEncode(s);
+    // 2,500 x 2,500 blocks of 128 bytes: 800 MB of coefficients, with
+    // enough data after the headers to hold a bit a block.
+    PatchJpegSides(file, 20000, 20000);
+    file.resize(file.size() + 800000, 0);
+    CImage image(3, 3);
+    const std::vector<uint32_t> before = Load(image);
+    EXPECT_EQ(ReadJpeg(file, image), eOutOfMemory);
+    EXPECT_EQ(Load(image), before);
+    CImage8 image8;
+    EXPECT_EQ(ReadJpeg(file, image8), eOutOfMemory);
+    EXPECT_FALSE(image8.IsValid());
+}
+
 TEST(JpegWrite, RefusedWritesAre1) {
     CImage image(200, 100);
     std::mt19937 rng(4);

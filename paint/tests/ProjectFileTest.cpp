@@ -1352,16 +1352,22 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheNameAndFileAndTellsWhy) {
     ASSERT_EQ(Set(eCmdMarkModified, 0), 0);
     MakeFile("regular", "a file, not a folder");
     MakeFolder("Taken.ptg");
-    const struct {
+    struct Case {
         const char* place;
         error code;
         EFileRefusal why;
-    } kCases[] = {
+    };
+    std::vector<Case> cases = {
         {"HD:missing:b.ptg", eInvalidFile, EFileRefusal::eNoFolder},
         {"HD:regular:b.ptg", eInvalidFile, EFileRefusal::eNoFolder},
         {"HD:Taken.ptg", eInvalidFile, EFileRefusal::eNone},
     };
-    for (const auto& c : kCases) {
+    // A folder nobody may write in, root included: the kernel's own.
+    std::filesystem::create_directory_symlink("/sys", Posix("kernel"));
+    if (std::filesystem::exists("/sys/kernel")) {
+        cases.push_back({"HD:kernel:b.ptg", eFileReadWriteError, EFileRefusal::eNotPermitted});
+    }
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.place);
         CProjectInfo info;
         info.m_File = gCFRef(S(c.place));
@@ -1373,7 +1379,7 @@ TEST_F(ProjectFile, AFailedSaveKeepsTheNameAndFileAndTellsWhy) {
         EXPECT_EQ(U(backbone.ProjectInfo().m_File.FileReference()), "HD:a.ptg");
         EXPECT_EQ(backbone.Modified(), 1);
         EXPECT_TRUE(Read("a.ptg") == saved);
-        EXPECT_EQ(FolderEntries(), 3) << "a.ptg, regular and Taken.ptg alone";
+        EXPECT_EQ(FolderEntries(), 4) << "a.ptg, regular, Taken.ptg and kernel alone";
     }
     // The next save goes to the painting's own file, under its own name.
     CProjectInfo again;
