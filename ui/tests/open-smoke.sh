@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Opening and starting anew in the real program on a virtual X display
-# (1280 x 1024), with a stand-in zenity first on PATH whose file dialog
-# answers from a list the script writes (a path, or "cancel") and logs its
-# arguments: a stroke; Ctrl+S answered with a path in a folder that does
-# not exist brings one alert naming the file and why, which Return
-# dismisses, and nothing is made; a second Ctrl+S asks for a place again,
-# and saves it as a.ptg; a second stroke; o raises the
-# save prompt, n (don't save) opens a.ptg and the screen is the one after
+# (1280 x 1024), with the shared stand-in zenity first on PATH, whose file
+# dialog answers from a list the script writes (a path, or an empty line to
+# cancel) and logs its arguments: a stroke; Ctrl+S answered with a path in
+# a folder that does not exist brings one alert naming the file and why,
+# which Return dismisses, and nothing is made; a second Ctrl+S asks for a
+# place again, and saves it as a.ptg; a second stroke; o raises the save
+# prompt, n (don't save) opens a.ptg and the screen is the one after
 # the save. n shows the new-painting panel over the blurred window; 640,
 # Tab, 480, Return, Return make a 640 x 480 painting centred. A stroke; o,
 # n, and a cancelled dialog leave the painting, still modified: Ctrl+Q
@@ -15,8 +15,9 @@
 # was. Ctrl+Q and n end the program with status 0. Then the program is
 # started with a file, as the desktop's "open with" starts it: a.ptg opens,
 # and a click on the cap slides the name bar out with its name; a PNG and
-# a JPEG of 400 x 300 named a become the painting, named as a.ptg was; the first
-# half of the PNG brings the import's alert naming it, then a new painting;
+# a JPEG of 400 x 300 named a become the painting, named as a.ptg was; the
+# first half of the PNG brings the import's alert naming it, then a new
+# painting;
 # b.ptg brings its alert over the window drawn whole. The shots are kept in
 # <shots folder> (open-*.png); the preferences folder is a temporary one
 # holding an empty preferences file, so no welcome box shows.
@@ -25,89 +26,30 @@
 # one testsupport/x11-run.sh starts (CTest's daublin_open_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/open-smoke.sh build/release/bin/daublin /tmp/shots
 # Usage: open-smoke.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -n "${work:-}" ] && [ -f "$work/stderr" ] && sed 's/^/  daublin: /' "$work/stderr" >&2
-  exit 1
-}
-
-# await, ended, find_window.
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: open-smoke.sh <path of the daublin program> <shots folder>"
-x11_program_setup "$1" "$2" 'open-*.png'
+x11_script 'open-*.png' "$@"
 no_first_run
-
-# The stand-in zenity: a file dialog logs its arguments to
-# $work/dialogs.log (one call a line) and answers the first line of
-# $work/answers, which it takes away ("cancel" cancels); anything else,
-# an alert among them, goes to the real zenity.
-real_zenity=$(command -v zenity) || fail "no zenity on PATH"
-mkdir -p "$work/bin"
-cat >"$work/bin/zenity" <<STUB
-#!/bin/sh
-case "\$*" in
-*--file-selection*)
-  echo "\$*" >>"$work/dialogs.log"
-  answer=\$(head -n 1 "$work/answers")
-  sed -i 1d "$work/answers"
-  [ "\$answer" = cancel ] && exit 1
-  echo "\$answer"
-  ;;
-*) exec "$real_zenity" "\$@" ;;
-esac
-STUB
-chmod +x "$work/bin/zenity"
-: >"$work/answers"
-answer() { echo "$1" >>"$work/answers"; }
-dialogs() { [ -f "$work/dialogs.log" ] && wc -l <"$work/dialogs.log" || echo 0; }
-dialogs_are() { [ "$(dialogs)" = "$1" ]; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-
-eval "$(xdotool getdisplaygeometry --shell)"
-[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
-
-PATH="$work/bin:$PATH" "$program" 2>"$work/stderr" &
-pid=$!
-await "a visible window titled Daublin" find_window '^Daublin$'
-wid=$found
-expect_geometry "$wid" 0 0 1280 1024
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+answering_zenity
+x11_program_start
 
 # The start-up painting: 1152 x 922 at (64, 51), light on the dark backdrop.
-canvas_shown() {
-  is_light "$1" 64 51 && is_light "$1" 1215 972 && is_dark "$1" 63 51 && is_dark "$1" 1216 972
-}
 await "the start-up canvas (see $shots/open-start.png)" settled open-start canvas_shown open-start
 
-# A drag from ($1, $2) to ($3, $4) in small steps.
-stroke() {
-  local drag=(mousemove --sync "$1" "$2" mousedown 1 sleep 0.05) i
-  for ((i = 1; i <= 60; i++)); do
-    drag+=(mousemove --sync $(($1 + ($3 - $1) * i / 60)) $(($2 + ($4 - $2) * i / 60)) sleep 0.01)
-  done
-  drag+=(sleep 0.05 mouseup 1)
-  timeout 60 xdotool "${drag[@]}" || fail "waited 60 s for xdotool to drag across the canvas"
-}
 # Whether shot $1 differs from shot $2.
 changed_from() { ! same_as "$1" "$2"; }
 # The window takes the keyboard back after each dialog; a key is sent to it.
-key() {
-  timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
-  xdotool key "$@"
-}
+key() { focus && xdotool key "$@"; }
+# The file dialogs asked so far, and the last one's arguments.
+dialogs() { zenity_asked file-selection; }
+last_dialog() { grep -- '^--file-selection' "$work/zenity.log" | tail -n 1; }
 
-stroke 300 300 700 500
+# Each stroke in small steps.
+drag 300 300 700 500 60
 await "the first stroke (see $shots/open-painted.png)" \
   settled open-painted changed_from open-painted open-start
 
 # Ctrl+S, answered with a path in a folder that does not exist: one alert
 # that names the file and says why, and nothing made.
-alert_gone() { ! is_visible "$alert"; }
 answer "$work/missing/x.ptg"
 key ctrl+s
 await "the alert for the save into a missing folder" any_alert
@@ -117,9 +59,7 @@ await "the alert for the save drawn (see $shots/open-save-alert.png)" \
 grep -qF "The painting could not be saved: the folder it was to go in does not exist." "$work/stderr" ||
   fail "the alert did not say the folder does not exist: $(cat "$work/stderr")"
 grep -qxF "$work/missing/x.ptg" "$work/stderr" || fail "the alert did not name x.ptg"
-timeout 60 xdotool windowfocus --sync "$alert" || fail "waited 60 s for the alert to take the focus"
-xdotool key Return
-await "Return to dismiss the alert for the save" alert_gone
+await "Return to dismiss the alert for the save" return_on_alert
 any_alert && fail "a second alert came for the save (see $shots/open-save-alert.png)"
 [ ! -e "$work/missing" ] || fail "the missing folder was made"
 
@@ -127,25 +67,19 @@ any_alert && fail "a second alert came for the save (see $shots/open-save-alert.
 # path: answered a.ptg, it saves there.
 answer "$work/a.ptg"
 key ctrl+s
-await "Ctrl+S to show the save dialog again" dialogs_are 2
+await "Ctrl+S to show the save dialog again, and it to end" dialog_over file-selection 1
 await "Ctrl+S to save the painting as a.ptg" test -s "$work/a.ptg"
 [ "$(grep -c '^Error\.' "$work/stderr")" = 1 ] || fail "the second save brought an alert: $(cat "$work/stderr")"
 await "the screen after the save (see $shots/open-saved.png)" settled open-saved true
 
 # A second stroke; o raises the save prompt: a dark glass box centred
 # (420..859, 428..595) with the ochre Save face at (740, 548).
-stroke 300 700 900 350
+drag 300 700 900 350 60
 await "the second stroke (see $shots/open-painted-again.png)" \
   settled open-painted-again changed_from open-painted-again open-saved
-prompt_shown() {
-  local r g b
-  is_dark "$1" 640 515 || return 1
-  read -r r g b < <(pixel "$1" 740 548)
-  [ "$r" -gt 200 ] && [ "$g" -gt 130 ] && [ "$g" -lt 180 ] && [ "$b" -lt 100 ]
-}
 key o
 await "o to raise the save prompt (see $shots/open-prompt.png)" settled open-prompt prompt_shown open-prompt
-[ "$(dialogs)" = 2 ] || fail "a dialog came with the prompt: $(cat "$work/dialogs.log")"
+[ "$(dialogs)" = 2 ] || fail "a dialog came with the prompt: $(cat "$work/zenity.log")"
 
 # Don't save: the stand-in answers a.ptg, and the screen is the one after
 # the save.
@@ -154,10 +88,9 @@ key n
 await "n to open a.ptg, the screen after the save (see $shots/open-opened.png)" \
   settled open-opened same_as open-opened open-saved
 [ "$(dialogs)" = 3 ] || fail "no open dialog after the prompt"
-grep -q -- '--title=Open' <(tail -n 1 "$work/dialogs.log") ||
-  fail "the dialog was no open dialog: $(tail -n 1 "$work/dialogs.log")"
-grep -qF -- 'Daublin Painting | *.[pP][tT][gG]' <(tail -n 1 "$work/dialogs.log") ||
-  fail "the open dialog does not offer the project type: $(tail -n 1 "$work/dialogs.log")"
+grep -q -- '--title=Open' <(last_dialog) || fail "the dialog was no open dialog: $(last_dialog)"
+grep -qF -- 'Daublin Painting | *.[pP][tT][gG]' <(last_dialog) ||
+  fail "the open dialog does not offer the project type: $(last_dialog)"
 
 # n shows the new-painting panel over the blurred window: the stroke's
 # picture blurred, the panel's dark glass at (420, 690).
@@ -173,22 +106,19 @@ key Tab BackSpace BackSpace BackSpace BackSpace
 xdotool type 480
 key Return
 key Return
-small_shown() {
-  is_light "$1" 320 272 && is_light "$1" 959 272 && is_light "$1" 320 751 && is_light "$1" 959 751 &&
-    is_dark "$1" 319 272 && is_dark "$1" 320 271 && is_dark "$1" 960 751 && is_dark "$1" 959 752
-}
+small_shown() { canvas_shown "$1" 320 272 959 751 && is_light "$1" 959 272 && is_light "$1" 320 751; }
 await "a 640 x 480 painting centred (see $shots/open-new-640.png)" \
   settled open-new-640 small_shown open-new-640
 
 # A stroke; o, n, and the dialog cancelled: the painting stays, modified.
-stroke 400 400 850 600
+drag 400 400 850 600 60
 await "a stroke on the new painting (see $shots/open-small-painted.png)" \
   settled open-small-painted changed_from open-small-painted open-new-640
 key o
 await "o to raise the save prompt again" settled open-prompt-2 prompt_shown open-prompt-2
-answer cancel
+answer ""
 key n
-await "the cancelled dialog" dialogs_are 4
+await "the cancelled dialog" dialog_over file-selection 3
 await "the painting after the cancelled dialog (see $shots/open-cancelled.png)" \
   settled open-cancelled same_as open-cancelled open-small-painted
 key ctrl+q
@@ -207,9 +137,7 @@ answer "$work/b.ptg"
 key n
 await "the alert for b.ptg" any_alert
 await "the alert for b.ptg drawn (see $shots/open-alert.png)" settled open-alert alert_drawn open-alert
-timeout 60 xdotool windowfocus --sync "$alert" || fail "waited 60 s for the alert to take the focus"
-xdotool key Return
-await "Return to dismiss the alert (see $shots/open-alert.png)" alert_gone
+await "Return to dismiss the alert (see $shots/open-alert.png)" return_on_alert
 any_alert && fail "a second alert came (see $shots/open-alert.png)"
 [ "$(grep -c "This file is not a Daublin painting" "$work/stderr")" = 1 ] ||
   fail "not one alert for b.ptg: $(cat "$work/stderr")"
@@ -224,14 +152,6 @@ ended "$pid" "Ctrl+Q and n to end the program"
 pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
-# The program started with a file, as the desktop's "open with" starts it.
-start_with() {
-  PATH="$work/bin:$PATH" "$program" "$1" 2>"$work/stderr" &
-  pid=$!
-  await "a visible window titled Daublin, started with $1" find_window '^Daublin$'
-  wid=$found
-  timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
-}
 # Ctrl+Q on the unmodified painting ends the program at once, status 0.
 quit_unmodified() {
   key ctrl+q
@@ -262,10 +182,11 @@ text_out() {
 # a.ptg, saved above, opens at start; a click on the name bar's cap slides
 # the bar out with "a.ptg" (open-start-ptg), and the quit keeps it out for
 # the runs below.
-start_with "$work/a.ptg"
+# The program started with a file, as the desktop's "open with" starts it.
+x11_program_start -- "$work/a.ptg"
 await "a.ptg opened at start (see $shots/open-start-ptg-in.png)" \
   settled open-start-ptg-in canvas_shown open-start-ptg-in
-timeout 60 xdotool mousemove --sync 16 30 click 1 || fail "waited 60 s to click the name bar's cap"
+click 16 30
 await "a click on the cap to slide the name bar out (see $shots/open-start-ptg.png)" \
   settled open-start-ptg text_out open-start-ptg
 quit_unmodified a.ptg
@@ -283,7 +204,7 @@ picture_shown() {
     same_name_as "$1" open-start-ptg
 }
 for picture in a.png a.jpg; do
-  start_with "$work/$picture"
+  x11_program_start -- "$work/$picture"
   await "$picture as the painting, its name in the bar (see $shots/open-start-${picture/./-}.png)" \
     settled "open-start-${picture/./-}" picture_shown "open-start-${picture/./-}"
   any_alert && fail "an alert came with $picture"
@@ -294,15 +215,13 @@ done
 # The first half of a.png: the import's alert names it, and a new painting
 # (as at the first start) stands behind it once Return dismisses it.
 head -c "$(($(stat -c %s "$work/a.png") / 2))" "$work/a.png" >"$work/cut.png"
-start_with "$work/cut.png"
+x11_program_start -- "$work/cut.png"
 await "the alert for cut.png" any_alert
 await "the alert for cut.png drawn (see $shots/open-cut-alert.png)" \
   settled open-cut-alert alert_drawn open-cut-alert
 grep -qF "The picture could not be read." "$work/stderr" || fail "no import alert for cut.png"
 grep -qxF "$work/cut.png" "$work/stderr" || fail "the alert did not name cut.png"
-timeout 60 xdotool windowfocus --sync "$alert" || fail "waited 60 s for the alert to take the focus"
-xdotool key Return
-await "Return to dismiss the alert for cut.png" alert_gone
+await "Return to dismiss the alert for cut.png" return_on_alert
 await "a new painting after cut.png (see $shots/open-cut-after.png)" \
   settled open-cut-after canvas_shown open-cut-after
 any_alert && fail "a second alert came for cut.png"
@@ -311,7 +230,7 @@ quit_unmodified cut.png
 # The damaged b.ptg: when its alert comes the window behind it is drawn
 # whole, the canvas, the panels and the whole name "Untitled.ptg": outside
 # the alert's rectangle the screen is the one after the alert.
-start_with "$work/b.ptg"
+x11_program_start -- "$work/b.ptg"
 await "the alert for b.ptg at start" any_alert
 await "the alert for b.ptg at start drawn (see $shots/open-damaged-alert.png)" \
   settled open-damaged-alert alert_drawn open-damaged-alert
@@ -320,9 +239,7 @@ eval "$(xdotool getwindowgeometry --shell "$alert")"
 # rises over the heartbeats, which stand still while an alert is up.
 covered="rectangle $X,$Y $((X + WIDTH - 1)),$((Y + HEIGHT - 1)) rectangle 28,332 60,364"
 grep -qxF "$work/b.ptg" "$work/stderr" || fail "the alert did not name b.ptg"
-timeout 60 xdotool windowfocus --sync "$alert" || fail "waited 60 s for the alert to take the focus"
-xdotool key Return
-await "Return to dismiss the alert for b.ptg" alert_gone
+await "Return to dismiss the alert for b.ptg" return_on_alert
 await "the new painting after b.ptg (see $shots/open-damaged-after.png)" \
   settled open-damaged-after canvas_shown open-damaged-after
 for shot in open-damaged-alert open-damaged-after; do

@@ -24,53 +24,26 @@
 # Run through testsupport/x11-run.sh (CTest's daublin_quit_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/quit-smoke.sh build/release/bin/daublin /tmp/shots
 # Usage: quit-smoke.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: quit-smoke.sh <path of the daublin program> <shots folder>"
-x11_program_setup "$1" "$2" 'quit-*.png'
+x11_script 'quit-*.png' "$@"
 no_first_run
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-
 # An opener of the manual that fails at once, as xdg-open does when nothing
-# on the machine can open it, first on the program's PATH.
-mkdir -p "$work/bin" && printf '#!/bin/sh\nexit 3\n' >"$work/bin/xdg-open" &&
-  chmod +x "$work/bin/xdg-open" || fail "cannot make the stand-in xdg-open"
-export PATH="$work/bin:$PATH"
+# on the machine can open it.
+logging_xdg_open
+: >"$work/xdg-open.fails"
 
 x11_program_start
 
-canvas_shown() {
-  is_light "$1" 64 51 && is_light "$1" 1215 972 && is_dark "$1" 63 51 && is_dark "$1" 1216 972
-}
 start_shown() { canvas_shown "$1" && oil_lit "$1"; }
 await "the canvas on the dark backdrop, oil paint lit (see $shots/quit-start.png)" \
   settled quit-start start_shown quit-start
 
 # An oil stroke across the middle of the canvas, below where the boxes
 # stand, marks the painting.
-timeout 60 xdotool mousemove --sync 400 800 mousedown 1 mousemove --sync 500 805 \
-  mousemove --sync 700 810 mousemove --sync 900 820 mouseup 1 || fail "waited 60 s to paint"
+drag 400 800 900 820 3
 painted() { [ "$(differing "$1" quit-start 600x60+350+780)" != 0 ]; }
 await "the stroke on the canvas (see $shots/quit-painted.png)" settled quit-painted painted quit-painted
 
-# The save prompt, a dark glass box of 440 x 168 centred on the screen
-# (420..859, 428..595): its middle dark over the light canvas, the Save
-# face (724..835, 540..571) ochre.
-prompt_shown() {
-  local r g b
-  is_dark "$1" 640 515 || return 1
-  read -r r g b < <(pixel "$1" 740 548)
-  [ "$r" -gt 200 ] && [ "$g" -gt 130 ] && [ "$g" -lt 180 ] && [ "$b" -lt 100 ]
-}
 # Whether the prompt in shot $1 is, inside its rounded corners (10 pixels
 # in from each edge), the same pixel for pixel as the prompt over the
 # painting in shot quit-new-asks: whatever stands under it shows nothing
@@ -89,19 +62,14 @@ prompt_as_over_painting() {
 xdotool key F1
 await "an alert for the manual that could not be opened" any_alert
 await "the alert drawn (see $shots/quit-alert.png)" settled quit-alert alert_drawn quit-alert
+[ "$(wc -l <"$work/xdg-open.log")" = 1 ] && grep -q 'Resources/Manual/index.html' "$work/xdg-open.log" ||
+  fail "xdg-open was not asked once for the manual: $(cat "$work/xdg-open.log")"
 kill -TERM "$pid"
-# A box mapped a moment ago may drop an early Return: pressed again on
-# each look for as long as the alert shows.
-alert_answered() {
-  is_visible "$alert" || return 0
-  xdotool windowfocus "$alert" key Return 2>/dev/null
-  return 1
-}
-await "Return to answer the alert" alert_answered
+await "Return to answer the alert" return_on_alert
 gone "$pid" && fail "SIGTERM under the alert ended the program without asking"
 await "the prompt once the alert is answered (see $shots/quit-after-alert.png)" \
   settled quit-after-alert prompt_shown quit-after-alert
-timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+focus
 xdotool key Escape
 await "Escape to cancel the quit (see $shots/quit-after-alert-cancelled.png)" \
   settled quit-after-alert-cancelled same_as quit-after-alert-cancelled quit-painted
@@ -157,13 +125,6 @@ await "Escape to close the panel over the painting (see $shots/quit-panel-closed
 bar=$((1280 - 540))
 file_x=$((bar + 63)) file_left=$((bar + 42)) help_x=$((bar + 215)) help_left=$((bar + 191))
 title_y=30
-# Whether the menu whose left edge is at x $2 hangs open in shot $1: its
-# dark glass at the left margin and its first row's bright words.
-menu_open() {
-  is_dark "$1" $(($2 + 5)) 55 &&
-    [ "$(convert "$shots/$1.png" -crop "60x14+$(($2 + 10))+54" +repage -colorspace gray \
-      -format '%[fx:maxima > 0.6]' info:)" = 1 ]
-}
 
 # Help > About: the about box, its dark glass over the middle of the
 # blurred window, no prompt.
