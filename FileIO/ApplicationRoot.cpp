@@ -11,11 +11,10 @@
 
 error gGetApplicationRoot(gCString& root) {
     if (CAppServices* app = CAppServices::Get()) {
-        app->GetApplicationRoot(root);
-    } else {
-        (void)root.Destroy(); // freeing cannot fail
+        return app->GetApplicationRoot(root);
     }
-    return root.GetLength() > 0 ? eNoError : ePathError;
+    (void)root.Destroy(); // freeing cannot fail
+    return ePathError;
 }
 
 error gGetCurrentDirectory(gCString& directory) {

@@ -395,8 +395,9 @@ gCString gCFRef::ReferenceWithinFolder(const gCFolderRef& folder) const {
 error gCFRef::SetRelativeRef(gCFRelative& relative) const {
     std::u16string f = TextCopy(m_Volume) + TextCopy(m_Path);
     gCString rootText;
-    if (gGetApplicationRoot(rootText) != eNoError) {
-        return eGenericFailure; // no application folder to lie inside
+    if (const error rooted = gGetApplicationRoot(rootText)) {
+        // No application folder to lie inside, or no memory for its text.
+        return rooted == eOutOfMemory ? rooted : eGenericFailure;
     }
     std::u16string r = TextCopy(rootText);
     std::replace(f.begin(), f.end(), u'\\', u':');

@@ -1,8 +1,10 @@
 #include "FileIO/gCFRelative.h"
 
+#include <new>
 #include <string>
 #include <utility>
 
+#include "FileIO/VolumeTable.h"
 #include "FileIO/detail/ApplicationRoot.h"
 #include "FileIO/detail/LegalPath.h"
 #include "FileIO/detail/StringText.h"
@@ -200,7 +202,12 @@ gCString gCFRelative::Compose(const gCString& start) const {
         (void)ReportError(eBadParameter, "Attempted to access invalid gCFRelative."); // always 0
         return gCString();
     }
-    std::u16string t = TextCopy(start);
+    // Without memory the text is '', which names no file.
+    return MakeString(ComposeText(TextOf(start)));
+}
+
+std::u16string gCFRelative::ComposeText(std::u16string_view start) const {
+    std::u16string t(start);
     const std::u16string_view p = TextOf(m_Path);
     if (!p.empty()) {
         t += p;
@@ -216,8 +223,25 @@ gCString gCFRelative::Compose(const gCString& start) const {
         }
         t += x;
     }
-    // Without memory the text is '', which names no file.
-    return MakeString(t);
+    return t;
+}
+
+error gCFRelative::PosixPath(std::string& posix) const {
+    if (!m_fValid) {
+        (void)ReportError(eBadParameter, "Attempted to access invalid gCFRelative."); // always 0
+        return eBadParameter;
+    }
+    gCString root;
+    if (const error rooted = gGetApplicationRoot(root)) {
+        return rooted == eOutOfMemory ? rooted : eInvalidFile;
+    }
+    try {
+        return gCVolumeTable::ColonToPosix(ComposeText(TextOf(root)), posix) == eNoError
+                   ? eNoError
+                   : eInvalidFile;
+    } catch (const std::bad_alloc&) {
+        return eOutOfMemory;
+    }
 }
 
 gCString gCFRelative::FileReference() const {

@@ -9,6 +9,8 @@
 // user has been shown why), 5 without memory.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "FileIO/FileTypes.h"
 #include "foundation/gCBaseObject.h"
@@ -47,6 +49,11 @@ public:
     // folder or memory runs out.
     gCString FileReference() const;
     gCString RelativeReference() const;
+    // The file's path on this system, made outside the memory hooks but for
+    // the application folder's copy: 0; 6 with a message for an invalid
+    // reference, 16 when there is no application folder or the path is no
+    // file's, 5 without memory.
+    error PosixPath(std::string& posix) const;
     bool Exists() const;
     void Invalidate();
 
@@ -59,6 +66,7 @@ public:
 
 private:
     gCString Compose(const gCString& start) const;
+    std::u16string ComposeText(std::u16string_view start) const;
 
     int32_t m_fValid = 0;
     gCString m_Path;

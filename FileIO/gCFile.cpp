@@ -83,12 +83,10 @@ error gCFile::Open(gCFRelative* ref, EFileAccess access) {
         (void)ReportError(eBadParameter, "Unknown Access state passed to gCFile.");
         return closed != eNoError ? closed : eBadParameter;
     }
-    gCFRef full(ref->FileReference());
     std::string path;
-    try {
-        path = full.PosixPath();
-    } catch (const std::bad_alloc&) {
-        return eOutOfMemory;
+    if (const error e = ref->PosixPath(path)) {
+        const error closed = Close();
+        return closed != eNoError ? closed : e;
     }
     return OpenPosix(path, access);
 }

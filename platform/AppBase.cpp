@@ -62,6 +62,18 @@ CAppBase::CAppBase()
     m_AppRoot = gApplicationFolder();
 }
 
+error CAppBase::GetApplicationRoot(gCString& root) {
+    if (m_AppRoot.GetLength() == 0) {
+        (void)root.Destroy(); // freeing cannot fail
+        return ePathError;
+    }
+    if (root.CopyStringFromBuffer(m_AppRoot.GetBuffer(), m_AppRoot.GetLength()) != eNoError) {
+        (void)root.Destroy();
+        return eOutOfMemory;
+    }
+    return eNoError;
+}
+
 CAppBase::~CAppBase() {
     m_pAudioManager->AbortAll();
     EmptyResources();

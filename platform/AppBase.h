@@ -177,7 +177,7 @@ public:
     static error RegisterFactory(const char* className, FactoryProc creator);
 
     // Services for the lower layers.
-    void GetApplicationRoot(gCString& root) override { root = m_AppRoot; }
+    error GetApplicationRoot(gCString& root) override;
     uint32_t GetMacType() override { return m_nMacType; }
     gCFile* GetResFile() override;
     gCResourceIndex* GetResIndex() override;

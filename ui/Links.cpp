@@ -27,8 +27,8 @@ std::string ManualPath() {
         return {};
     }
     gCString root;
-    services->GetApplicationRoot(root);
-    if (root.GetLength() == 0 || root.AppendString(kManualRelative) != eNoError) {
+    if (services->GetApplicationRoot(root) != eNoError ||
+        root.AppendString(kManualRelative) != eNoError) {
         return {};
     }
     std::string posix;

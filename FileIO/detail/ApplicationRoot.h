@@ -1,9 +1,8 @@
 #pragma once
 // The application folder's full colon path, volume first, ending in ':', as
-// the application object keeps it: 0, or 18 with the empty root when there
-// is no application folder (before an application exists, or when the
-// application object cannot make the text). Without a root no relative
-// reference names anything.
+// the application object keeps it: 0; 18 with the empty root when there is
+// no application folder (before an application exists), 5 when its copy
+// cannot be made. Without a root no relative reference names anything.
 // And the process's current folder as a colon path.
 
 #include "foundation/Error.h"

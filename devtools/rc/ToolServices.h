@@ -32,7 +32,10 @@ public:
     void ShowAlert(std::string_view headline, std::string_view text) override {
         m_Alerts.push_back({std::string(headline), std::string(text)});
     }
-    void GetApplicationRoot(gCString& root) override { root = gCString(); }
+    error GetApplicationRoot(gCString& root) override {
+        (void)root.Destroy(); // freeing cannot fail
+        return ePathError;
+    }
     uint32_t GetMacType() override { return 0; }
     gCFile* GetResFile() override { return m_pResFile; }
     gCResourceIndex* GetResIndex() override { return m_pResIndex; }

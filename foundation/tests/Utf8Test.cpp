@@ -72,7 +72,7 @@ TEST(Utf8, TheFakeApplicationRootIsReadAsUtf8) {
     CFakeAppServices app;
     app.m_ApplicationRoot = "HD:Programme:D\xC3\xA4ublin:";
     gCString root = Str(u"old");
-    app.GetApplicationRoot(root);
+    ASSERT_EQ(app.GetApplicationRoot(root), eNoError);
     EXPECT_EQ(U(root), u"HD:Programme:D\u00E4ublin:");
 }
 

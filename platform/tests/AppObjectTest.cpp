@@ -44,7 +44,7 @@ TEST_F(AppObject, ApplicationFolderIsTheExecutablesFolderAsAColonPath) {
     const std::string leaf = folder.substr(folder.rfind('/') + 1);
 
     gCString root;
-    app.GetApplicationRoot(root);
+    ASSERT_EQ(app.GetApplicationRoot(root), eNoError);
     const std::string text = gStringToUtf8(root);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), ':');

@@ -50,12 +50,12 @@ void CFakeAppServices::ShowAlert(std::string_view headline, std::string_view tex
     m_Alerts.push_back({std::string(headline), std::string(text)});
 }
 
-void CFakeAppServices::GetApplicationRoot(gCString& root) {
-    // The interface has no result: a root that cannot be made is the empty
-    // root, as before any application exists, never a stale text.
+error CFakeAppServices::GetApplicationRoot(gCString& root) {
     if (gStringFromUtf8(root, m_ApplicationRoot) != eNoError) {
         (void)root.Destroy(); // freeing cannot fail
+        return eOutOfMemory;
     }
+    return m_ApplicationRoot.empty() ? ePathError : eNoError;
 }
 
 uint32_t CFakeAppServices::IsKeyDown(uint32_t code) const {

@@ -34,7 +34,7 @@ public:
 
     void ShowAlert(std::string_view headline, std::string_view text) override;
 
-    void GetApplicationRoot(gCString& root) override;
+    error GetApplicationRoot(gCString& root) override;
     uint32_t GetMacType() override { return m_nMacType; }
 
     gCFile* GetResFile() override { return m_pResFile; }
