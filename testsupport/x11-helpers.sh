@@ -74,6 +74,20 @@ xdo() {
   timeout 60 xdotool "$@" || fail "waited 60 s $what"
 }
 
+# stopped_xdo <what> <xdotool command...>: the command made while the
+# program $pid is stopped (SIGSTOP), bounded as xdo's: all it sends waits
+# for the program, which takes it at once when it goes on, as a busy
+# program meets a painter's input.
+stopped_xdo() {
+  local what=$1 made
+  shift
+  kill -STOP "$pid" || fail "cannot stop the program $what"
+  timeout 60 xdotool "$@"
+  made=$?
+  kill -CONT "$pid" || fail "cannot let the program go on $what"
+  ((made == 0)) || fail "waited 60 s $what"
+}
+
 # The xdotool words that bring the pointer to ($1, $2): none when it is
 # there already, as a --sync move to where the pointer is never ends.
 pointer_to() {

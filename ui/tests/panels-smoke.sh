@@ -26,24 +26,9 @@
 # Run through testsupport/x11-run.sh (CTest's daublin_panels_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/panels-smoke.sh build/release/bin/daublin /tmp/shots
 # Usage: panels-smoke.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: panels-smoke.sh <path of the daublin program> <shots folder>"
-x11_program_setup "$1" "$2" 'panels-*.png'
+x11_script 'panels-*.png' "$@"
 no_first_run
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-
-eval "$(xdotool getdisplaygeometry --shell)"
-[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
 
 # The brush picker's size read-out, between its - and + buttons.
 readout_region=72x24+52+608
@@ -60,16 +45,13 @@ await "the brush picker with the size at 40 % (see $shots/panels-size-40.png)" \
   settled panels-size-40 picker_shown panels-size-40
 xdotool key ctrl+q
 ended "$pid" "Ctrl+Q to end the run with the size at 40 %"
-pids=() pid=""
-[ "$status" -eq 0 ] || fail "the run with the size at 40 % ended with status $status: $(cat "$work/stderr")"
+pid=""
+[ "$status" -eq 0 ] || fail "the run with the size at 40 % ended with status $status"
 no_first_run
 x11_program_start
 
 # The canvas of the new painting: x 64 to 1215, y 51 to 972.
 canvas_region=1152x922+64+51
-canvas_shown() {
-  is_light "$1" 64 51 && is_light "$1" 1215 972 && is_dark "$1" 63 51 && is_dark "$1" 1216 972
-}
 # The panels (resources/brush-picker.yaml, colour-picker.yaml,
 # clean-brush.yaml) as "x0 y0 x1 y1", edges included: the brush picker at
 # the left edge, centred; the colour picker at the top right; the
@@ -113,10 +95,10 @@ preview_kept() {
   await_said="$changed pixels of the preview changed"
   [ "$changed" = 0 ]
 }
-timeout 60 xdotool mousemove --sync 88 436 click 1 || fail "waited 60 s to click on the hidden style button"
+click_at 88 436
 await "a click on the hidden style button to leave the preview (see $shots/panels-style-click.png)" \
   settled_here panels-style-click preview_kept panels-style-click
-timeout 60 xdotool mousemove --sync 88 348 || fail "waited 60 s to move onto the pencils' button"
+move 88 348
 pencils_glow() { [ "$(differing "$1" panels-shown 40x40+68+328)" != 0 ]; }
 await "the pointer on the pencils' button after the click on the hidden style button (see $shots/panels-style.png)" \
   settled_here panels-style pencils_glow panels-style
@@ -135,12 +117,8 @@ readout_as() {
 [ "$(differing panels-shown panels-size-40 "$readout_region")" != 0 ] ||
   fail "the read-out shows the same at 30 % and at 40 % (see $shots/panels-shown.png and $shots/panels-size-40.png)"
 taps() {
-  timeout 60 xdotool mousemove --sync "$1" "$2" || fail "waited 60 s to move to ($1, $2)"
-  kill -STOP "$pid" || fail "cannot stop the program"
-  timeout 60 xdotool click --repeat 10 --delay 0 1
-  local clicked=$?
-  kill -CONT "$pid" || fail "cannot continue the program"
-  [ "$clicked" = 0 ] || fail "waited 60 s to tap ten times at ($1, $2)"
+  move "$1" "$2"
+  stopped_xdo "to tap ten times at ($1, $2)" click --repeat 10 --delay 0 1
 }
 taps 138 620
 await "ten taps on + to show 40 % (see $shots/panels-taps-larger.png and $shots/panels-size-40.png)" \
@@ -202,10 +180,6 @@ await "Return to show the panels after the clicks (see $shots/panels-back.png)" 
 # happened. A drag's press and release lie in the square it is checked in,
 # so each changes that square however its moves are taken.
 click 44 348
-drag() {
-  timeout 60 xdotool mousemove --sync "$1" "$2" mousedown 1 mousemove --sync "$3" "$4" mouseup 1 ||
-    fail "waited 60 s to drag from ($1, $2)"
-}
 drag 180 420 230 460
 drag 950 120 900 160
 drag 1070 950 1020 940
@@ -225,12 +199,5 @@ await "the drags beside the panels to paint (see $shots/panels-painted.png)" \
 
 # The quit key: the drags marked the painting, so the save prompt comes
 # up; n quits with status 0.
-xdotool key ctrl+q
-# The prompt's Save face (ochre) at (724, 540) to (836, 572).
-prompt_shown() { is_ochre "$1" 740 556; }
-await "the save prompt (see $shots/panels-prompt.png)" settled panels-prompt prompt_shown panels-prompt
-xdotool key n
-ended "$pid" "n to end the program"
-pids=() pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/stderr")"
+quit_without_saving panels-prompt
 echo "panels smoke: passed"

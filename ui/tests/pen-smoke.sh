@@ -26,24 +26,8 @@
 # Run through testsupport/x11-run.sh (CTest's daublin_pen_smoke does):
 #   bash testsupport/x11-run.sh 1280x1024x24 bash ui/tests/pen-smoke.sh build/release/bin/daublin /tmp/shots
 # Usage: pen-smoke.sh <path of the daublin program> <shots folder>
-set -u
-[ -n "${DAUBLIN_SMOKE_TRACE:-}" ] && set -x
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-helpers.sh"
-
-[ $# -eq 2 ] || fail "usage: pen-smoke.sh <path of the daublin program> <shots folder>"
-x11_program_setup "$1" "$2" 'pen-*.png'
-
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../testsupport/x11-shots.sh"
-
-eval "$(xdotool getdisplaygeometry --shell)"
-[ "${WIDTH}x$HEIGHT" = 1280x1024 ] || fail "the display is ${WIDTH}x$HEIGHT, not 1280x1024"
+x11_script 'pen-*.png' "$@"
 
 # Whether mask $1 holds a changed pixel within $2 pixels of each of the
 # points $3 $4, $5 $6, ...: one reading of the mask for all of them, as a
@@ -65,13 +49,7 @@ changed_near_each() {
 start() {
   local file=${1:-} name=$2
   no_first_run # the run before kept the pens and the hidden panels
-  "$program" ${file:+"$file"} 2>"$work/stderr-$name" &
-  pid=$!
-  pids+=("$pid")
-  await "a visible window titled Daublin ($name)" find_window '^Daublin$'
-  wid=$found
-  expect_geometry "$wid" 0 0 1280 1024
-  timeout 60 xdotool windowfocus --sync "$wid" || fail "waited 60 s for the window to take the focus"
+  x11_program_start ${file:+-- "$file"}
   # A picture named at start becomes the painting before the window shows
   # it: 5000 x 5000 takes the sanitizer build on a loaded machine close to
   # a minute, so its wait may take three.
@@ -105,24 +83,22 @@ painted_near() {
 # The lead-in shows the start painted before the rest of the drag comes,
 # so the wait for the held end is the paint keeping up with the pen alone.
 fast_drag_and_hold() {
-  local from=$1 to=$3 step=$4 held=$6 x drag lead
+  local from=$1 to=$3 step=$4 held=$6 x rest lead
   y=$2 near=$5 run=$7
   lead=$((from + 3 * step))
-  timeout 60 xdotool mousemove --sync "$from" "$y" mousedown 1 \
-    mousemove --sync $((from + step)) "$y" mousemove --sync $((from + 2 * step)) "$y" \
-    mousemove --sync "$lead" "$y" || fail "waited 60 s for xdotool to press and lead in ($run)"
+  drag "$from" "$y" "$lead" "$y" 3 hold
   await "lead-in: the paint within $near px of the press ($run, see $shots/$run-lead.png)" \
     painted_near lead "$from"
-  drag=()
+  rest=()
   for ((x = lead + step; x <= to; x += step)); do
-    drag+=(mousemove --sync "$x" "$y")
+    rest+=(mousemove --sync "$x" "$y")
   done
-  timeout 60 xdotool "${drag[@]}" || fail "waited 60 s for xdotool to drag ($run)"
+  xdo "to drag on to ($to, $y) ($run)" "${rest[@]}"
   near=$held
   await "held: the paint within $near px of the held pen ($run, see $shots/$run-held.png)" \
     painted_near held "$to"
   near=$5
-  xdotool mouseup 1
+  xdo "to release at ($to, $y) ($run)" mouseup 1
   finished() {
     change_mask "$run-start" "$run-stroke" "$run-stroke-change" &&
       changed_near "$run-stroke-change" "$from" "$y" "$near" &&
@@ -137,17 +113,13 @@ fast_drag_and_hold() {
 # $5 $6, ...) in turn and released at the last; then the program goes on
 # and reads all of it at once. $run names the shots.
 stopped_gesture() {
-  local points=("$@") drag i made
-  drag=(mousemove --sync "$1" "$2" mousedown 1)
+  local points=("$@") steps i
+  # shellcheck disable=SC2207 # pointer_to gives xdotool's words
+  steps=($(pointer_to "$1" "$2") mousedown 1)
   for ((i = 2; i + 1 < ${#points[@]}; i += 2)); do
-    drag+=(mousemove --sync "${points[i]}" "${points[i + 1]}")
+    steps+=(mousemove --sync "${points[i]}" "${points[i + 1]}")
   done
-  drag+=(mouseup 1)
-  kill -STOP "$pid" || fail "cannot stop the program ($run)"
-  timeout 60 xdotool "${drag[@]}"
-  made=$?
-  kill -CONT "$pid" || fail "cannot let the program go on ($run)"
-  ((made == 0)) || fail "waited 60 s for xdotool ($run)"
+  stopped_xdo "for the gesture from ($1, $2) ($run)" "${steps[@]}" mouseup 1
 }
 
 # Whether every column of shot $1 from x $2 to x $3 holds, within 6 px of
@@ -261,26 +233,15 @@ long_busy_gesture() {
 zigzag() {
   local left=$1 right=$2 top=$3 legs=$4 drop=$5 k moves
   run=$6
-  moves=(mousemove --sync "$left" "$top" mousedown 1)
+  # shellcheck disable=SC2207 # pointer_to gives xdotool's words
+  moves=($(pointer_to "$left" "$top") mousedown 1)
   for ((k = 1; k <= legs; k++)); do
     moves+=(sleep 0.008 mousemove --sync $((k % 2 ? right : left)) $((top + k * drop)))
   done
   moves+=(mouseup 1)
-  timeout 60 xdotool "${moves[@]}" || fail "waited 60 s for xdotool to zig-zag ($run)"
+  xdo "to zig-zag ($run)" "${moves[@]}"
   await "zig-zag: the stroke settled after the release, every turn painted ($run, see $shots/$run-stroke.png)" \
     settled "$run-stroke" zigzag_turns_painted "$left" "$right" "$top" "$drop" "$legs"
-}
-
-# Ctrl+Q raises the save prompt (its Save face ochre), n ends the program.
-quit_unsaved() {
-  local name=$1
-  xdotool key ctrl+q
-  prompt_shown() { is_ochre "$1" 740 556; }
-  await "the save prompt ($name, see $shots/$name-prompt.png)" settled "$name-prompt" prompt_shown "$name-prompt"
-  xdotool key n
-  ended "$pid" "n to end the program ($name)"
-  pids=() pid=""
-  [ "$status" -eq 0 ] || fail "the program ended with status $status ($name): $(cat "$work/stderr-$name")"
 }
 
 # On the new painting, 1152 x 922 at 100 %: steps of 12 px, about 60
@@ -297,7 +258,7 @@ cp "$shots/pen-busy-stroke.png" "$shots/pen-turns-start.png"
 stopped_zigzag 300 700 120 20 pen-turns
 cp "$shots/pen-turns-stroke.png" "$shots/pen-long-start.png"
 long_busy_gesture 300 700 600 5000 8 pen-long
-quit_unsaved pen-window
+quit_without_saving pen-window-prompt
 
 # A 5000 x 5000 white picture named at start opens as a painting of its size
 # at 100 %; three F7 steps (each halves the scale) show it whole at 12.5 %,
@@ -320,5 +281,5 @@ for k in 1 2 3; do
   fi
 done
 fast_drag_and_hold 400 520 880 12 24 8 pen-big
-quit_unsaved pen-big
+quit_without_saving pen-big-prompt
 echo "pen-smoke: passed"
