@@ -86,6 +86,8 @@ spectrum_shown() {
 }
 # Whether shots $1 and $2 are the same, pixel for pixel.
 same_as() { [ "$(differing "$1" "$2")" = 0 ]; }
+# Whether shot $1 differs from shot $2.
+changed_from() { ! same_as "$1" "$2"; }
 # Whether the pixel at ($2, $3) of shot $1 is a warm ochre: red well above
 # blue, green between.
 is_ochre() {

@@ -48,7 +48,6 @@ x11_program_start
 await "the canvas on the dark backdrop (see $shots/keys-start.png)" \
   settled keys-start canvas_shown keys-start
 
-changed_from() { ! same_as "$1" "$2"; }
 # The brush picker's panel at the window's left edge.
 picker_region=152x392+12+316
 picker_changed() { [ "$(differing "$1" "$2" "$picker_region")" != 0 ]; }

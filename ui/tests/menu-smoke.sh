@@ -69,8 +69,6 @@ open_menu() {
 # In the open menu whose left edge is at $1, clicks row $2 (after $3
 # separators).
 choose_row() { click $(($1 + 30)) "$(row_y "$2" "$3")"; }
-# Whether shot $1 differs from shot $2.
-changed_from() { ! same_as "$1" "$2"; }
 # Whether the stand-in file dialog has taken every answer written for it.
 answers_taken() { [ ! -s "$work/answers" ]; }
 

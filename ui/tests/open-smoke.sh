@@ -35,8 +35,6 @@ x11_program_start
 # The start-up painting: 1152 x 922 at (64, 51), light on the dark backdrop.
 await "the start-up canvas (see $shots/open-start.png)" settled open-start canvas_shown open-start
 
-# Whether shot $1 differs from shot $2.
-changed_from() { ! same_as "$1" "$2"; }
 # The window takes the keyboard back after each dialog; a key is sent to it.
 key() { focus && xdotool key "$@"; }
 # The file dialogs asked so far, and the last one's arguments.
