@@ -91,12 +91,41 @@ int32_t CAppMac::RButtonDown() const {
     return PumpedState().IsButtonDown(kButtonSecondary);
 }
 
+const SPressRecords* CAppMac::HandledPress() const {
+    m_pInput->Pump();
+    const bool press = m_pHandledRecord && m_pHandledRecord->kind == EInputKind::eMouseDown;
+    return press ? m_pInput->Press() : nullptr;
+}
+
+int32_t CAppMac::StillDown(int32_t button) const {
+    const SPressRecords* press = HandledPress();
+    if (!press) {
+        return PumpedState().IsButtonDown(button) && !m_pInput->ButtonEventWaiting();
+    }
+    // The press's own records in the order they came: each look follows
+    // the next one, a move as a held drag's, until its own release. A drag
+    // that came whole with its release is followed as one held; a press
+    // whose release came with later clicks ends at that release.
+    if (press->button != button || press->released) {
+        return 0;
+    }
+    (void)m_pInput->ReadAhead(); // nothing waiting: still held, as the hand holds it
+    return press->released ? 0 : 1;
+}
+
+const SPressRecords* CAppMac::ReleasedPress() const {
+    const SPressRecords* press = HandledPress();
+    while (press && !press->released && m_pInput->ReadAhead()) {
+    }
+    return press;
+}
+
 int32_t CAppMac::LButtonStillDown() const {
-    return PumpedState().IsButtonDown(kButtonPrimary) && !m_pInput->ButtonEventWaiting();
+    return StillDown(kButtonPrimary);
 }
 
 int32_t CAppMac::RButtonStillDown() const {
-    return PumpedState().IsButtonDown(kButtonSecondary) && !m_pInput->ButtonEventWaiting();
+    return StillDown(kButtonSecondary);
 }
 
 int32_t CAppMac::AnyButtonDown() const {
@@ -104,6 +133,9 @@ int32_t CAppMac::AnyButtonDown() const {
 }
 
 int32_t CAppMac::AnyButtonStillDown() const {
+    if (const SPressRecords* press = HandledPress()) {
+        return StillDown(press->button);
+    }
     return PumpedState().AnyButtonDown() && !m_pInput->ButtonEventWaiting();
 }
 
@@ -139,7 +171,14 @@ uint32_t CAppMac::IsMenuKeyDown() const {
 
 uint32_t CAppMac::IsKeyDownAtRelease(uint32_t code) const {
     const uint32_t bit = ModifierBitForKey(code);
-    return bit ? PumpedState().ReleaseModifiers() & bit : IsKeyDown(code);
+    if (!bit) {
+        return IsKeyDown(code);
+    }
+    // The handled press's own release; while it is held, as it is now.
+    if (const SPressRecords* press = ReleasedPress()) {
+        return (press->released ? press->releaseModifiers : press->modifiers) & bit;
+    }
+    return PumpedState().ReleaseModifiers() & bit;
 }
 
 uint32_t CAppMac::HandledButtonMilliseconds() const {
@@ -149,14 +188,21 @@ uint32_t CAppMac::HandledButtonMilliseconds() const {
 }
 
 gCPoint CAppMac::CursorLoc() const {
-    // The pointer is kept in window coordinates; the desktop adds the
-    // content area's place on the screen.
-    const gCPoint inWindow = PumpedState().Pointer();
+    // While a press is handled, the pointer is where its records have come
+    // to; otherwise the newest. The pointer is kept in window coordinates;
+    // the desktop adds the content area's place on the screen.
+    const SPressRecords* press = HandledPress();
+    const gCPoint inWindow = press ? press->pointer : PumpedState().Pointer();
     return m_pMainWnd ? inWindow + m_pMainWnd->ContentOrigin() : inWindow;
 }
 
 gCPoint CAppMac::CursorLocAtRelease() const {
-    const gCPoint inWindow = PumpedState().ReleasePoint();
+    // The handled press's own release; while it is held, where the pointer
+    // is.
+    const SPressRecords* press = ReleasedPress();
+    const gCPoint inWindow = !press            ? PumpedState().ReleasePoint()
+                             : press->released ? press->releasePoint
+                                               : press->pointer;
     return m_pMainWnd ? inWindow + m_pMainWnd->ContentOrigin() : inWindow;
 }
 

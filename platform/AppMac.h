@@ -12,6 +12,7 @@
 
 class CInputQueue;
 class CInputState;
+struct SPressRecords;
 class CMacWindow;
 
 class CAppMac : public CAppBase {
@@ -25,6 +26,11 @@ public:
     int32_t LButtonDown() const override;
     int32_t RButtonDown() const override;
     int32_t MButtonDown() const override { return 0; }
+    // While a press is handled, whether its button is still held: each
+    // call reads on to the next of its records that has come (a move, or
+    // its release), so a loop that polls follows the press's own moves in
+    // the order they came and ends at its own release, whatever input came
+    // after it. Otherwise, held with no button record waiting.
     int32_t LButtonStillDown() const override;
     int32_t RButtonStillDown() const override;
     int32_t MButtonStillDown() const override { return 0; }
@@ -36,11 +42,17 @@ public:
     uint32_t IsCtrlKeyDown() const override;
     uint32_t IsAltKeyDown() const override;
     uint32_t IsMenuKeyDown() const override;
+    // The modifiers that came with the handled press's own release (read on
+    // to it); outside a press, with the newest release.
     uint32_t IsKeyDownAtRelease(uint32_t code) const override;
     uint32_t HandledButtonMilliseconds() const override;
     // The pointer on the desktop: its place in the window plus the content
     // area's top-left.
+    // While a press is handled, where its own records have come to.
     gCPoint CursorLoc() const override;
+    // Where the handled press's own button went up (read on to its
+    // release; where the pointer is while it is still held); outside a
+    // press, the newest release.
     gCPoint CursorLocAtRelease() const override;
 
     void HideSystemCursor() override;
@@ -153,6 +165,13 @@ protected:
     // Gives each mouse record's sample to the tablet service.
     void StoreTabletSample(const CInputEvent& e);
     const CInputState& PumpedState() const;
+    // The records of the press being handled, when the record handled is
+    // a press: the polling calls then answer for it. Pumps first.
+    const SPressRecords* HandledPress() const;
+    int32_t StillDown(int32_t button) const;
+    // The handled press, read on to its own release where that has come;
+    // null when no press is handled.
+    const SPressRecords* ReleasedPress() const;
 
     int32_t m_fMBarHidden = 0;
     int32_t m_fMBarWasHidden = 0;

@@ -165,6 +165,19 @@ void CAppMac::DispatchRecord(CInputEvent& e) {
         e.kind == EInputKind::eMouseMove) {
         m_pHandledRecord = &e;
     }
+    // While a press is handled, its handling answers from its own records.
+    struct SPressScope {
+        CInputQueue* input;
+        ~SPressScope() {
+            if (input) {
+                input->EndPress();
+            }
+        }
+    } press{nullptr};
+    if (e.kind == EInputKind::eMouseDown) {
+        m_pInput->BeginPress(e);
+        press.input = m_pInput.get();
+    }
     if (e.kind == EInputKind::eMouseDown && e.button == kButtonPrimary && m_pTabletServices) {
         m_pTabletServices->DropBefore(e.serial);
     }
@@ -242,7 +255,9 @@ int32_t CAppMac::PumpMessage() {
 }
 
 void CAppMac::WaitForInput() {
-    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || m_pInput->GetCount() > 0) {
+    // Records a press's tracking has read wait only for their turn at the
+    // window: nothing new for the tracking.
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || m_pInput->UnreadCount() > 0) {
         return;
     }
     SDL_WaitEventTimeout(nullptr, kInputWaitMs);

@@ -1,5 +1,6 @@
 #include "platform/detail/InputQueue.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/detail/KeyTable.h"
@@ -58,13 +59,111 @@ void CInputQueue::Pump() {
     }
 }
 
+namespace {
+
+bool IsMouse(const CInputEvent& e) {
+    return e.kind == EInputKind::eMouseDown || e.kind == EInputKind::eMouseUp ||
+           e.kind == EInputKind::eMouseMove;
+}
+
+// Whether serial a came after b; serials wrap around.
+bool CameAfter(uint32_t a, uint32_t b) {
+    return int32_t(a - b) > 0;
+}
+
+} // namespace
+
+void SPressRecords::Read(const CInputEvent& e) {
+    serial = e.serial;
+    if (e.kind == EInputKind::eKeyDown || e.kind == EInputKind::eKeyUp) {
+        modifiers = e.modifiers;
+    }
+    if (!IsMouse(e) || released) {
+        return;
+    }
+    pointer = e.point;
+    modifiers = e.modifiers;
+    if (e.kind == EInputKind::eMouseUp && e.button == button) {
+        released = true;
+        releasePoint = e.point;
+        releaseModifiers = e.modifiers;
+    }
+}
+
 bool CInputQueue::TakeNext(CInputEvent& e) {
     if (m_Queue.empty()) {
         return false;
     }
     e = std::move(m_Queue.front());
     m_Queue.pop_front();
+    // Handled by the loop while presses are (a pump inside a handler): each
+    // press that has not read it yet reads it now.
+    for (SPressRecords& press : m_aPresses) {
+        if (CameAfter(e.serial, press.serial)) {
+            press.Read(e);
+        }
+    }
     return true;
+}
+
+void CInputQueue::Clear() {
+    for (SPressRecords& press : m_aPresses) {
+        for (const CInputEvent& e : m_Queue) {
+            if (CameAfter(e.serial, press.serial)) {
+                press.Read(e);
+            }
+        }
+    }
+    m_Queue.clear();
+}
+
+void CInputQueue::BeginPress(const CInputEvent& press) {
+    SPressRecords records;
+    records.button = press.button;
+    records.serial = press.serial;
+    records.pointer = press.point;
+    records.modifiers = press.modifiers;
+    m_aPresses.push_back(records);
+}
+
+void CInputQueue::EndPress() {
+    if (!m_aPresses.empty()) {
+        m_aPresses.pop_back();
+    }
+}
+
+const SPressRecords* CInputQueue::Press() const {
+    return m_aPresses.empty() ? nullptr : &m_aPresses.back();
+}
+
+std::deque<CInputEvent>::const_iterator CInputQueue::After(uint32_t serial) const {
+    // Waiting records are in the order they came.
+    return std::partition_point(m_Queue.begin(), m_Queue.end(), [serial](const CInputEvent& e) {
+        return !CameAfter(e.serial, serial);
+    });
+}
+
+bool CInputQueue::ReadAhead() {
+    if (m_aPresses.empty()) {
+        return false;
+    }
+    SPressRecords& press = m_aPresses.back();
+    bool read = false;
+    for (auto it = After(press.serial); it != m_Queue.end(); ++it) {
+        press.Read(*it);
+        read = true;
+        if (IsMouse(*it)) {
+            break;
+        }
+    }
+    return read;
+}
+
+int32_t CInputQueue::UnreadCount() const {
+    if (m_aPresses.empty()) {
+        return GetCount();
+    }
+    return int32_t(m_Queue.end() - After(m_aPresses.back().serial));
 }
 
 bool CInputQueue::TakeFirst(EInputKind kind) {

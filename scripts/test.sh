@@ -9,6 +9,9 @@
 # without a label); installs nothing and runs no sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The compiler cache keys paths below the checkout as relative ones, so a
+# fresh clone elsewhere on the machine finds what an earlier build compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
 jobs=$(nproc)
 if [[ ${1:-} == --quick ]]; then

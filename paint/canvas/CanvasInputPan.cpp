@@ -38,19 +38,27 @@ error CCanvas::CanvasRDown(void* user, CWidget* widget, CWidget*& capture, gCPoi
     // Only a widget that went modal is taken off the stack again.
     const bool modal = backdrop && backdrop->DoModal(widget) == eNoError;
     bool dragging = false;
-    while (app && app->RButtonStillDown()) {
-        const gCPoint at = app->CursorLoc();
+    // The pointer at `at`: past the threshold the press is a drag, and the
+    // painting follows it.
+    const auto follow = [&](gCPoint at) {
         if (!dragging && (std::abs(int64_t(at.x) - start.x) > kPanThreshold ||
                           std::abs(int64_t(at.y) - start.y) > kPanThreshold)) {
             dragging = true;
         }
-        if (dragging) {
+        if (dragging && at != anchor) {
             // Moving only invalidates; the constraint's redraw shows it.
             (void)widget->MoveRelative(at.x - anchor.x, at.y - anchor.y, 0);
             anchor = at;
             canvas->ConstrainCanvasToBackdrop(1);
         }
+    };
+    while (app && app->RButtonStillDown()) {
+        follow(app->CursorLoc());
         (void)app->AppHeartbeat(); // a failed tick is the heartbeat's own to show
+    }
+    if (app) {
+        // The drag ends where the button went up.
+        follow(app->CursorLocAtRelease());
     }
     if (modal) {
         backdrop->EndModal();
@@ -76,20 +84,25 @@ error CCanvas::DragCanvas() {
         return eNoError;
     }
     CBackdrop* backdrop = CanvasInput::BackdropOf(widget);
+    // From the press's own place: a busy program handles the press once the
+    // pointer has moved on.
     gCPoint anchor = app->CursorLoc();
     const bool modal = backdrop && backdrop->DoModal(widget) == eNoError;
-    while (app->LButtonStillDown()) {
-        const gCPoint at = app->CursorLoc();
+    const auto follow = [&](gCPoint at) {
         if (at != anchor) {
             (void)widget->MoveRelative(at.x - anchor.x, at.y - anchor.y,
                                        0); // the constraint's redraw shows it
             anchor = at;
             ConstrainCanvasToBackdrop(1);
         }
+    };
+    while (app->LButtonStillDown()) {
+        follow(app->CursorLoc());
         // Every round, so the application keeps ticking while the pen
         // rests.
         (void)app->AppHeartbeat(); // a failed tick is the heartbeat's own to show
     }
+    follow(app->CursorLocAtRelease()); // the drag ends where the button went up
     if (modal) {
         backdrop->EndModal();
     }

@@ -3,18 +3,39 @@
 // (Pump) or from tests (Inject, InjectText); each one updates the input
 // state as it enters, so the polling calls answer from what has arrived,
 // and stays queued until the event loop takes it.
+//
+// A press being handled is judged by its own records, in the order they
+// came, however much input came after it before it was handled: its
+// handling reads on through the records after it (ReadAhead) to follow its
+// moves and find its own release. A record read ahead stays queued and
+// still reaches the window in its turn.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/InputEvent.h"
 #include "platform/detail/InputState.h"
 
 union SDL_Event;
 class CSDLInput;
+
+// What the handling of one press has come to of the records after it.
+struct SPressRecords {
+    int32_t button = 0;  // as the state gave it: Super+left is the right
+    uint32_t serial = 0; // the newest record read
+    gCPoint pointer;
+    uint32_t modifiers = 0;
+    bool released = false;
+    gCPoint releasePoint;
+    uint32_t releaseModifiers = 0;
+
+    // Takes in the record that came next.
+    void Read(const CInputEvent& e);
+};
 
 class CInputQueue {
 public:
@@ -50,13 +71,32 @@ public:
     // Whether a button press or release waits.
     bool ButtonEventWaiting() const;
     int32_t GetCount() const { return int32_t(m_Queue.size()); }
-    // Drops every waiting record.
-    void Clear() { m_Queue.clear(); }
+    // Drops every waiting record; a press being handled reads them first.
+    void Clear();
+
+    // A press taken from the queue is being handled until EndPress; presses
+    // nest (a press handled by a pump inside another's handling).
+    void BeginPress(const CInputEvent& press);
+    void EndPress();
+    // The innermost press being handled; null when none is.
+    const SPressRecords* Press() const;
+    // Reads, for the innermost press, the waiting records after those it
+    // has read, up to and including the next mouse record (a move, press or
+    // release): the next step of the pointer its handling follows. False
+    // when none waits.
+    bool ReadAhead();
+    // The waiting records the innermost press has not read; all of them
+    // when no press is handled.
+    int32_t UnreadCount() const;
 
     const CInputState& State() const { return m_State; }
 
 private:
+    // The first waiting record that came after `serial`.
+    std::deque<CInputEvent>::const_iterator After(uint32_t serial) const;
+
     std::deque<CInputEvent> m_Queue;
+    std::vector<SPressRecords> m_aPresses;
     CInputState m_State;
     std::unique_ptr<CSDLInput> m_pDecoder;
     Listener m_Listener;

@@ -226,7 +226,9 @@ TEST_F(Decoding, AGestureEndingAtTheReleaseReadsTheModifiersOfTheRelease) {
 }
 
 // A click is decided where it ended: the pointer may have moved on before
-// the press's handler, waiting for the release, looks.
+// the press's handler, waiting for the release, looks. The handler sees the
+// pointer where the press's own records end; the move after the release
+// reaches the window in its turn.
 TEST_F(Decoding, TheReleasePointIsKeptWhenThePointerMovesOnAtOnce) {
     gCPoint atRelease, now;
     backdrop->m_OnEvent = [&] {
@@ -242,10 +244,11 @@ TEST_F(Decoding, TheReleasePointIsKeptWhenThePointerMovesOnAtOnce) {
     PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6);
     PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 7, 8);
     PushMotion(300, 200);
-    Pump();
+    EXPECT_EQ(Pump(), (Strings{"LDown 5,6", "LUp 7,8", "Move 300,200"}));
     const gCPoint origin = Main()->ContentOrigin();
     EXPECT_EQ(atRelease, gCPoint(7, 8) + origin);
-    EXPECT_EQ(now, gCPoint(300, 200) + origin);
+    EXPECT_EQ(now, gCPoint(7, 8) + origin);
+    EXPECT_EQ(app.CursorLoc(), gCPoint(300, 200) + origin) << "outside the press: the newest";
 }
 
 // A press tracked until its release (a stroke, a drag) ends before what

@@ -4,6 +4,11 @@
 // files, index and table a test sets. It has no resource pools (the
 // file layer's CFakeResourceServices adds real ones). Constructing one
 // registers it; destroying it unregisters it.
+//
+// It has no input queue: its buttons and pointer are what a test sets, so
+// a press that came with later input, or a drag that came whole with its
+// release, is tested on the real application object and its queue
+// (testsupport/platform), never through this stand-in.
 
 #include <functional>
 #include <string>
