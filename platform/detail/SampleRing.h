@@ -2,9 +2,9 @@
 // The samples the window received, oldest first, waiting for the stroke
 // loop: a ring made once, so that queueing never allocates. A program busy
 // for longer than the ring lasts never loses a press or a release to it,
-// nor the reach of the path between them: a full ring makes room by
-// merging neighbouring moves, two into one, the turns of the path kept
-// while any other pair is left (MakeRoom).
+// nor the reach of the path between them, nor the pen pressure's peaks and
+// troughs: a full ring makes room by merging neighbouring moves, two into
+// one, the turns of the path kept while any other pair is left (MakeRoom).
 
 #include <cstdint>
 #include <vector>
@@ -37,15 +37,22 @@ public:
     // Queues the sample as the newest, making room first when full.
     void Add(const SRingSample& sample);
 
+    // What a pass merging moves leaves as it is: the turns of the path and
+    // the peaks and troughs of the pen's pressure, the turns alone, or
+    // nothing.
+    enum class EKeep { eTurnsAndPressures, eTurns, eNothing };
+
 private:
     // Frees a quarter of the ring at least: pairs of neighbouring moves
-    // become one, first where neither is a turn of the path, then any; the
-    // oldest, the newest and every press and release stay. A ring of
-    // presses and releases alone (thousands of clicks) lets its oldest go,
-    // up to a press.
+    // become one, first where neither is a turn of the path nor a peak or
+    // trough of the pressure, then where neither is a turn, then any; the
+    // oldest, the newest and every press and release stay, and a merged
+    // pair's pressure peak or trough goes on in the move that stays. A ring
+    // of presses and releases alone (thousands of clicks) lets its oldest
+    // go, up to a press.
     void MakeRoom();
     // One pass over the ring; how many moves it merged away.
-    int32_t MergeMoves(bool keepTurns);
+    int32_t MergeMoves(EKeep keep);
     SRingSample& At(int32_t i) { return m_aSlots[size_t((m_nHead + i) % Capacity())]; }
     int32_t Capacity() const { return int32_t(m_aSlots.size()); }
 

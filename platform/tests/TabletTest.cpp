@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -229,6 +230,35 @@ TEST_F(Tablet, AHandledPressComesFirstAndAGesturesEndKeepsTheNext) {
     EXPECT_EQ(next(), 40.0f);
 }
 
+// The x of a busy backlog's moves after a press at 300: back and forth
+// between 300 and 700 in steps of 4 px, 200 legs in 20,000 moves ...
+int32_t Legs(int32_t i) {
+    const int32_t along = i % 200;
+    return along < 100 ? 304 + 4 * along : 696 - 4 * (along - 100);
+}
+// ... or turning back at every move.
+int32_t EveryMoveTurns(int32_t i) {
+    return i % 2 ? 300 : 700;
+}
+
+// Every sample the service kept of one gesture, which must fit the queue
+// and run from its press to its release at endX.
+std::vector<CInputSample> TakeGesture(CTabletServices& tablet, float endX) {
+    std::vector<CInputSample> taken;
+    for (CInputSample sample; tablet.TakeSample(sample);) {
+        taken.push_back(sample);
+    }
+    EXPECT_LE(taken.size(), size_t(CTabletServices::kQueueCapacity));
+    if (taken.size() < 2) {
+        ADD_FAILURE() << "no press and release: " << taken.size() << " samples";
+        return {};
+    }
+    EXPECT_EQ(taken.front().edge, 1);
+    EXPECT_EQ(taken.back().edge, -1);
+    EXPECT_EQ(taken.back().point.x, endX);
+    return taken;
+}
+
 // A gesture made while the program is busy for longer than the queue lasts:
 // the queue stays within its size, and still holds the press, the release
 // and every place where the path turned back, so the stroke read late
@@ -240,17 +270,11 @@ TEST_F(Tablet, ABusyBacklogLongerThanTheQueueKeepsItsPressReleaseAndReach) {
     const auto inject = [&](EInputKind kind, int32_t button, int32_t x) {
         app.InjectInput(MouseRecord(kind, button, 0, gCPoint(x, 600)));
     };
-    // Back and forth between 300 and 700 in steps of 4 px: 200 legs.
-    const auto legs = [](int32_t i) {
-        const int32_t along = i % 200;
-        return along < 100 ? 304 + 4 * along : 696 - 4 * (along - 100);
-    };
-    const auto everyMoveTurns = [](int32_t i) { return i % 2 ? 300 : 700; };
     const struct {
         const char* name;
         int32_t (*x)(int32_t);
         int32_t turns; // times the path reaches 300 or 700 after the press
-    } cases[] = {{"legs", legs, 200}, {"every move turns back", everyMoveTurns, 0}};
+    } cases[] = {{"legs", Legs, 200}, {"every move turns back", EveryMoveTurns, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         inject(EInputKind::eMouseDown, kButtonPrimary, 300);
@@ -258,21 +282,15 @@ TEST_F(Tablet, ABusyBacklogLongerThanTheQueueKeepsItsPressReleaseAndReach) {
             inject(EInputKind::eMouseMove, 0, c.x(i));
         }
         inject(EInputKind::eMouseUp, kButtonPrimary, c.x(19999));
-        std::vector<CInputSample> taken;
-        for (CInputSample sample; tablet.TakeSample(sample);) {
-            taken.push_back(sample);
-        }
-        ASSERT_LE(taken.size(), size_t(CTabletServices::kQueueCapacity));
-        ASSERT_GE(taken.size(), 2u);
-        EXPECT_EQ(taken.front().edge, 1);
+        const std::vector<CInputSample> taken = TakeGesture(tablet, float(c.x(19999)));
+        ASSERT_FALSE(taken.empty());
         EXPECT_EQ(taken.front().point.x, 300.0f);
-        EXPECT_EQ(taken.back().edge, -1);
-        EXPECT_EQ(taken.back().point.x, float(c.x(19999)));
         float lo = 300.0f, hi = 300.0f, end = 300.0f;
         int32_t turns = 0;
         for (size_t i = 1; i + 1 < taken.size(); ++i) {
             const float x = taken[i].point.x;
             EXPECT_EQ(taken[i].edge, 0) << i;
+            EXPECT_EQ(taken[i].mouse, 1) << i;
             lo = std::min(lo, x);
             hi = std::max(hi, x);
             if ((x == 300.0f || x == 700.0f) && x != end) {
@@ -303,6 +321,86 @@ TEST_F(Tablet, ABusyBacklogLongerThanTheQueueKeepsItsPressReleaseAndReach) {
         EXPECT_EQ(clicks[i].point.x, clicks[i - i % 2].point.x) << i;
     }
     EXPECT_EQ(clicks.back().point.x, float(CTabletServices::kQueueCapacity - 1));
+}
+
+// The pressure of a pen stroke made while the program is busy for longer
+// than the queue lasts: its peaks and troughs are kept as the path's turns
+// are, so the stroke read late presses as hard and as lightly as the hand
+// did, whether the path turns now and then or at every move. A pressure
+// that wavers at every move costs the path none of its turns. Every sample
+// read is still at a place the pen was.
+TEST_F(Tablet, ABusyPenBacklogKeepsThePressuresPeaksAndTroughs) {
+    CTabletServices& tablet = *app.TabletServices();
+    CTabletServices::m_rWeight = 0.5f; // a pen pressure p reads as p * kFullPenPressure
+    // Pressures of the 20,000 moves: a swell to 1.0 over 41 moves, or a
+    // single move at 1.0 or 0.0, amid an even pressure.
+    const auto swell = [](int32_t i) {
+        const int32_t off = std::abs(i - 5020);
+        return off <= 20 ? 1.0f - 0.04f * float(off) : 0.2f;
+    };
+    const auto spike = [](int32_t i) { return i == 5020 ? 1.0f : 0.2f; };
+    const auto dip = [](int32_t i) { return i == 5020 ? 0.0f : 0.8f; };
+    const auto wavering = [](int32_t i) { return i == 5020 ? 1.0f : i % 2 ? 0.52f : 0.5f; };
+    // Pressing harder and harder, then letting go at once.
+    const auto rise = [](int32_t i) {
+        return i > 5020 || i < 4620 ? 0.2f : 1.0f - 0.002f * float(5020 - i);
+    };
+    const struct {
+        const char* name;
+        int32_t (*x)(int32_t);
+        float (*pressure)(int32_t);
+        float lightest, hardest;
+        int32_t turns; // times the path reaches 300 or 700 after the press
+    } cases[] = {
+        {"legs, a swell", Legs, swell, 0.2f, 1.0f, 200},
+        {"legs, a spike", Legs, spike, 0.2f, 1.0f, 200},
+        {"legs, a dip", Legs, dip, 0.0f, 0.8f, 200},
+        {"every move turns back, a swell", EveryMoveTurns, swell, 0.2f, 1.0f, 0},
+        {"every move turns back, a spike", EveryMoveTurns, spike, 0.2f, 1.0f, 0},
+        {"every move turns back, a dip", EveryMoveTurns, dip, 0.0f, 0.8f, 0},
+        {"legs, a wavering pressure and a spike", Legs, wavering, 0.5f, 1.0f, 200},
+        {"every move turns back, a rise and a fall", EveryMoveTurns, rise, 0.2f, 1.0f, 0},
+        {"legs, a rise and a fall", Legs, rise, 0.2f, 1.0f, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInputEvent press = PenRecord(300.0f, 600.0f, c.pressure(0), 0);
+        press.kind = EInputKind::eMouseDown;
+        press.button = kButtonPrimary;
+        app.InjectInput(press);
+        for (int32_t i = 0; i < 20000; ++i) {
+            app.InjectInput(PenRecord(float(c.x(i)), 600.0f, c.pressure(i), 0));
+        }
+        CInputEvent release = PenRecord(float(c.x(19999)), 600.0f, c.pressure(19999), 0);
+        release.kind = EInputKind::eMouseUp;
+        release.button = kButtonPrimary;
+        app.InjectInput(release);
+        const std::vector<CInputSample> taken = TakeGesture(tablet, float(c.x(19999)));
+        ASSERT_FALSE(taken.empty());
+        float lo = 300.0f, hi = 300.0f, end = 300.0f;
+        float lightest = kFullPenPressure, hardest = 0.0f;
+        int32_t turns = 0;
+        for (size_t i = 0; i < taken.size(); ++i) {
+            const CInputSample& s = taken[i];
+            EXPECT_EQ(s.mouse, 0) << i;
+            EXPECT_EQ(std::fmod(s.point.x - 300.0f, 4.0f), 0.0f) << i << ": " << s.point.x;
+            lo = std::min(lo, s.point.x);
+            hi = std::max(hi, s.point.x);
+            lightest = std::min(lightest, s.point.pressure);
+            hardest = std::max(hardest, s.point.pressure);
+            if ((s.point.x == 300.0f || s.point.x == 700.0f) && s.point.x != end) {
+                end = s.point.x;
+                ++turns;
+            }
+        }
+        EXPECT_EQ(lo, 300.0f);
+        EXPECT_EQ(hi, 700.0f);
+        EXPECT_FLOAT_EQ(lightest, c.lightest * kFullPenPressure);
+        EXPECT_FLOAT_EQ(hardest, c.hardest * kFullPenPressure);
+        if (c.turns > 0) {
+            EXPECT_EQ(turns, c.turns) << "every turn kept";
+        }
+    }
 }
 
 TEST_F(Tablet, ButtonDownIsThePrimaryButton) {
