@@ -191,9 +191,12 @@ error gCFileDlg::ShowLoadFile(gCString& path, gCFTypeList* types) {
     if (e != eNoError) {
         return e;
     }
+    // An answer that cannot be taken (5 without memory) is told by its own
+    // code for the caller to show: never 23, which says that the dialog
+    // could not run and has shown so itself.
     gCFRef ref;
-    if (ref.SetFileReference(text) != eNoError) {
-        return eCreateFailed;
+    if (const error set = ref.SetFileReference(text); set != eNoError) {
+        return set;
     }
     // FileReference is '' without memory: never a path that names nothing
     // given as the chosen file.

@@ -7,7 +7,8 @@
 // the user is asked whether to replace an existing file).
 //
 // Results: 0 chosen, 2 cancelled (the out value then unchanged), 23 when
-// no dialog can be shown.
+// no dialog can be shown (its alert then shown, so callers show nothing
+// more for 23).
 
 #include <cstdint>
 #include <string>
@@ -36,8 +37,8 @@ public:
     virtual ~gCFileDlg() = default;
 
     // The full colon path of the chosen file. A dialog that fails, is
-    // cancelled (2) or whose answer cannot be taken (23, or 5 without
-    // memory) leaves the path or reference as it was.
+    // cancelled (2) or whose answer cannot be taken (its own error, 5
+    // without memory, never 23) leaves the path or reference as it was.
     error ShowLoadFile(gCString& path, gCFTypeList* types);
     error ShowSaveFile(gCFRef* ref, gCFTypeList* types);
     // The full colon path of the chosen folder, ending in ':'.

@@ -164,8 +164,7 @@ error CImageBase::ReadImageBytes(gCFile* file, CMemBlock& bytes, const char* siz
         return e;
     }
     if (!bytes.Resize(uint32_t(count), 0)) {
-        ShowFailure(eResourceReadError, loadFailed);
-        return eOutOfMemory;
+        return eOutOfMemory; // the caller's to show, once
     }
     e = count > 0 ? file->ReadBlock(bytes.GetData(), count) : eFileReadWriteError;
     if (e != eNoError) {

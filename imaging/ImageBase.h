@@ -32,7 +32,8 @@ public:
     // Loads the image of the 'imag' block with that id or name. A null
     // file, or the application's resource file, means the application's
     // file and index. 6 without a file, 21 when no block matches; a failing
-    // read or decode is reported (code 22) and its own error returned. The
+    // read or decode is reported (code 22) and its own error returned, but
+    // for a lack of memory: 5, shown by the caller alone, once. The
     // block is loaded into a fresh image, which hands over its pixels and
     // the block's id and name on success: a failed load leaves the image as
     // it was (size, pixels, compressed form, id and name).
@@ -97,13 +98,15 @@ protected:
     error TakeLoaded(CImageBase& loaded);
 
     // Reads the block's byte count and bytes, once GetFromRes has found it;
-    // failures are reported with the given texts.
+    // failures are reported with the given texts, but for 5 without memory
+    // for the bytes, which is the caller's to show.
     error ReadImageBytes(gCFile* file, CMemBlock& bytes, const char* sizeFailed,
                          const char* loadFailed);
 
     // GetFromRes of each kind of image: a fresh image of that kind finds the
     // block by id or name, reads and decodes it, and into takes it (into is
-    // untouched on a failure, which is reported with the kind's texts).
+    // untouched on a failure, which is reported with the kind's texts but
+    // for a lack of memory, left to the caller).
     // Defined beside the kinds' loaders, for CImage and CImage8.
     template <class Image, class Key>
     static error GetLoadedFromRes(Image& into, const Key& key, gCFile* file,

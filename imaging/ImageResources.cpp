@@ -32,7 +32,11 @@ error CImageBase::GetLoadedFromRes(Image& into, const Key& key, gCFile* file,
         return e;
     }
     if (error e = gCImageIO::ReadImage(bytes, fresh)) {
-        ShowFailure(eResourceReadError, loadFailed);
+        // A lack of memory is not the block's fault: its caller shows it,
+        // once, as it shows every other 5 it gets.
+        if (e != eOutOfMemory) {
+            ShowFailure(eResourceReadError, loadFailed);
+        }
         return e;
     }
     return into.TakeLoaded(fresh);

@@ -18,6 +18,7 @@
 #include "testsupport/FileIO/ScriptedDialog.h"
 #include "testsupport/FileIO/TempVolume.h"
 #include "testsupport/FileIO/TestBytes.h"
+#include "testsupport/foundation/FailingMemory.h"
 #include "testsupport/foundation/FakeAppServices.h"
 
 namespace {
@@ -290,6 +291,36 @@ TEST_F(StubZenity, AFailedDialogProgramIsTwentyThreeWithOneAlert) {
                                         "ended with status 5."),
               std::string::npos)
         << app.m_Alerts[0].text;
+}
+
+// An answer that cannot be taken for lack of memory, wherever memory runs
+// out (each allocation in turn the first refused), is told by its own code
+// for the caller to show, the path left as it was: 23 only with the one
+// alert of a dialog that could not run, so no failure goes unshown.
+TEST_F(StubZenity, AnAnswerWithoutMemoryIsNeverAnUnshownTwentyThree) {
+    MakeFile("photos/a.jpg");
+    InstallStub("echo \"" + Posix("photos/a.jpg") + "\"");
+    error result = eGenericFailure;
+    int32_t refused = 0;
+    for (int32_t allowed = 0; result != eNoError && allowed < 100; ++allowed) {
+        SCOPED_TRACE(allowed);
+        app.m_Alerts.clear();
+        gCString path = S("HD:before");
+        gCFileDlg dlg;
+        {
+            CFailingMemory failing(allowed);
+            result = dlg.ShowLoadFile(path, nullptr);
+        }
+        if (result == eNoError) {
+            EXPECT_EQ(U(path), "HD:photos:a.jpg");
+            break;
+        }
+        ++refused;
+        EXPECT_EQ(U(path), "HD:before");
+        EXPECT_EQ(app.m_Alerts.size(), result == eCreateFailed ? 1u : 0u) << "answered " << result;
+    }
+    EXPECT_EQ(result, eNoError);
+    EXPECT_GT(refused, 0) << "some answer ran out of memory";
 }
 
 // Whatever a dialog program answers, the window is given the focus back

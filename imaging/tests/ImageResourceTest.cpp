@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "FileIO/CResourcePool.h"
 #include "FileIO/ResourceTags.h"
 #include "imaging/ImNav.h"
 #include "imaging/tests/ResourceFixture.h"
+#include "testsupport/foundation/FailingMemory.h"
 
 namespace {
 
@@ -131,6 +135,59 @@ TEST_F(ImageResources, AFailedLoadLeavesTheImageAsItWas) {
     ASSERT_EQ(flat.GetFromRes(7, nullptr, nullptr), eNoError);
     EXPECT_FALSE(flat.IsCompressed());
     EXPECT_TRUE(SamePixels(flat, logo));
+}
+
+// A load that runs out of memory, wherever it does (each allocation in
+// turn the first refused, until the load goes through), shows nothing of
+// its own: a lack of memory is its caller's to show, once, and GetFromRes
+// answers 5 for it with the image as it was. Only the block itself, when
+// it cannot be read, is the loader's to show.
+TEST_F(ImageResources, ALoadWithoutMemoryIsLeftToItsCallerToShow) {
+    CImage image;
+    ASSERT_EQ(image.GetFromRes(S("badge"), nullptr, nullptr), eNoError);
+    CImage8 mask;
+    const gCString maskName = S("mask"), logoName = S("logo"); // made with memory
+    const auto made = [](auto* object) {
+        const bool loaded = object != nullptr;
+        if (object && !object->IsPooled()) {
+            delete object;
+        }
+        return loaded ? eNoError : eOutOfMemory;
+    };
+    const struct {
+        const char* name;
+        std::function<error()> load;
+    } kCases[] = {
+        {"an image by id", [&] { return image.GetFromRes(7, nullptr, nullptr); }},
+        {"an 8-bit image by name", [&] { return mask.GetFromRes(maskName, nullptr, nullptr); }},
+        {"a new image", [&] { return made(CImage::CreateFromRes(7, nullptr, nullptr)); }},
+        {"a new 8-bit image", [&] { return made(CImage8::CreateFromRes(9, nullptr, nullptr)); }},
+        {"a shared image",
+         [&] { return made(CImage::CreateSharedFromRes(logoName, nullptr, nullptr)); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        error result = eGenericFailure;
+        int32_t refused = 0;
+        for (int32_t allowed = 0; result != eNoError && allowed < 400; ++allowed) {
+            {
+                CFailingMemory failing(allowed);
+                result = c.load();
+            }
+            if (result != eNoError) {
+                ++refused;
+                ASSERT_EQ(result, eOutOfMemory) << allowed;
+                ASSERT_TRUE(app.m_Alerts.empty()) << allowed << ": " << app.m_Alerts[0].text;
+                if (&c == &kCases[0]) {
+                    ASSERT_TRUE(SamePixels(image, badge)) << allowed;
+                    ASSERT_EQ(image.GetResID(), 8) << allowed;
+                }
+            }
+        }
+        EXPECT_EQ(result, eNoError);
+        EXPECT_GT(refused, 0) << "some load ran out of memory";
+    }
+    EXPECT_TRUE(SamePixels(image, logo));
 }
 
 TEST_F(ImageResources, SharedImagesComeFromThePool) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "FileIO/gCFRef.h"
+#include "foundation/ErrorReport.h"
 #include "foundation/gCCmdTarget.h"
 #include "paint/ChannelValue.h"
 #include "paint/canvas/Canvas.h"
@@ -30,9 +31,13 @@ error CCanvas::CreateProject(CProjectInfo* info) {
     m_nFirstInvalidRow = 0x7FFFFFFF;
     m_nLastInvalidRow = -1;
     // A paper that cannot be laid leaves grain 0 on a usable project, which
-    // then claims no paper.
-    if (FillBumpWithCanvasTexture(0) != eNoError) {
+    // then claims no paper. A damaged or missing paper was told by its
+    // loader; one that memory ran out for is told here, once.
+    if (const error laid = FillBumpWithCanvasTexture(0); laid != eNoError) {
         m_nPaperTexture = kUnknownPaper;
+        if (laid == eOutOfMemory) {
+            (void)ReportError(laid, "The paper could not be laid: the painting has no grain.");
+        }
     }
 
     const error tracing = SetupTracing(*info);

@@ -177,7 +177,8 @@ TEST_F(Canvas, ChangingThePaperKeepsPaintDepthAndMark) {
 // the first refused, until the change goes through) answers 5 and leaves
 // every bit of L1 and L3, and the paper, as they were; the change that goes
 // through lays the new grain exactly, whether the blur had its scratch
-// memory or not.
+// memory or not. The 5 is shown once, by whoever asked for the change (the
+// window): the paper's own loading shows nothing of it.
 TEST_F(Canvas, APaperChangeOutOfMemoryLeavesTheLayersAsTheyWere) {
     ASSERT_EQ(NewProject(13, 9, 1), eNoError);
     const std::vector<uint32_t> depth = PaintDepthAndMarks();
@@ -193,6 +194,7 @@ TEST_F(Canvas, APaperChangeOutOfMemoryLeavesTheLayersAsTheyWere) {
         if (result != 0) {
             ++refused;
             ASSERT_EQ(result, eOutOfMemory) << allowed;
+            ASSERT_TRUE(app.m_Alerts.empty()) << allowed << ": " << app.m_Alerts[0].text;
             ASSERT_EQ(Layer(CCanvasLayers::kHeight), height) << allowed;
             ASSERT_EQ(Layer(CCanvasLayers::kGrain), grain) << allowed;
             ASSERT_EQ(canvas.PaperTexture(), 1u) << allowed;
@@ -202,6 +204,35 @@ TEST_F(Canvas, APaperChangeOutOfMemoryLeavesTheLayersAsTheyWere) {
     EXPECT_GT(refused, 0) << "some change ran out of memory";
     EXPECT_EQ(canvas.PaperTexture(), 0u);
     ExpectLaidUnder(m_Paper80, depth);
+}
+
+// A new painting whose paper memory runs out for as it is laid starts all
+// the same, without grain and claiming no paper, and says so once.
+TEST_F(Canvas, ANewPaintingsPaperWithoutMemoryIsToldOnce) {
+    int32_t result = -1, grainless = 0;
+    for (int32_t allowed = 0; allowed < 400; ++allowed) {
+        app.m_Alerts.clear();
+        {
+            CFailingMemory failing(allowed);
+            result = NewProject(13, 9, 1);
+        }
+        if (result != eNoError) {
+            continue; // no project: the open one stays, as tested elsewhere
+        }
+        if (canvas.PaperTexture() == 1u) {
+            ASSERT_TRUE(app.m_Alerts.empty()) << allowed << ": " << app.m_Alerts[0].text;
+            break; // laid whole
+        }
+        ++grainless;
+        ASSERT_EQ(canvas.PaperTexture(), CCanvas::kUnknownPaper) << allowed;
+        ASSERT_EQ(app.m_Alerts.size(), 1u) << allowed;
+        EXPECT_EQ(app.m_Alerts[0].text,
+                  "Not enough memory to perform action.\nThe paper could not be laid: the "
+                  "painting has no grain.");
+        EXPECT_EQ(Layer(CCanvasLayers::kHeight), std::vector<uint32_t>(13 * 9, 0u)) << allowed;
+    }
+    EXPECT_EQ(canvas.PaperTexture(), 1u) << "the paper was laid in the end";
+    EXPECT_GT(grainless, 0) << "some paper ran out of memory";
 }
 
 TEST_F(Canvas, MissingOrEmptyPaperGivesGrainZero) {

@@ -18,6 +18,7 @@
 #include "platform/WindowBase.h"
 #include "text/TxEdWidget.h"
 #include "text/TxWidget.h"
+#include "ui/FailureAlert.h"
 #include "ui/InterfaceText.h"
 #include "ui/SMKBackdrop.h"
 #include "ui/boxes/ShownTree.h"
@@ -280,7 +281,9 @@ error CNewFile::PreloadTracingPaper() {
     gCFRef chosen;
     const error picked = gCFileIO::InitLoadFRef(chosen, &types);
     m_pBackdrop->RefreshTabletServices();
-    if (picked == eHandled) {
+    // A cancel shows nothing; a dialog that could not run has shown its
+    // own alert, which the window must not show again.
+    if (picked == eHandled || DialogShownItself(picked)) {
         return eNoError;
     }
     if (picked) {

@@ -55,7 +55,9 @@ public:
     // tracing image's name follow whether one is chosen. 21 without them.
     error UpdateTraceIndicators(int32_t redraw);
     // Lets the painter choose a tracing image; a file that is not a
-    // picture is shown once and changes nothing. 0 also when cancelled.
+    // picture is shown once and changes nothing. 0 also when cancelled or
+    // when no dialog could run (its alert already shown); another failure
+    // of the dialog is answered for the window to show.
     error PreloadTracingPaper();
     // The tracing image's size, fitted into the largest painting keeping
     // its proportions, into the fields; nothing without one.

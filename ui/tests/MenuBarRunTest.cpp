@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,11 @@
 #include "testsupport/platform/InputScript.h"
 #include "ui/SMKApp.h"
 #include "ui/SMKBackdrop.h"
+#include "ui/boxes/NewFile.h"
 #include "ui/menus/SMKMenu.h"
 #include "ui/panels/MenuBar.h"
+#include "ui/panels/TracePicker.h"
+#include "ui/tests/ProgramRun.h"
 #include "widgets/ImWidget.h"
 
 namespace {
@@ -200,6 +204,45 @@ TEST_F(MenuBarRun, OpeningADamagedFileIsShownOnce) {
     Choose(CMenuBar::eFileMenu, 1);
     EXPECT_EQ(dialog.requests.size(), 1u);
     EXPECT_EQ(program->m_aAlerts.size(), 1u);
+}
+
+// With neither zenity nor kdialog on PATH, every way of asking for a file
+// to open shows the one alert of the dialog that could not run, naming
+// what to install, and nothing more: File ▸ Open, File ▸ Import, the new
+// painting's tracing image and the tracing picker's.
+TEST_F(MenuBarRun, AnOpenDialogWithoutADialogProgramIsShownOnce) {
+    fs::create_directories(m_Folder + "/bin");
+    const CEnvironment path("PATH", (m_Folder + "/bin").c_str()); // an empty folder
+    const auto key = [&](uint32_t k) { CInputScript(*program).Key(k).Run(); };
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } kCases[] = {
+        {"File > Open", [&] { Choose(CMenuBar::eFileMenu, 1); }},
+        {"File > Import", [&] { Choose(CMenuBar::eFileMenu, 4); }},
+        {"the new painting's tracing image",
+         [&] {
+             Choose(CMenuBar::eFileMenu, 0);
+             CWidget* panel = Backdrop()->NewFile()->Root();
+             ASSERT_NE(panel, nullptr);
+             ClickOn(panel->FindByID(CNewFile::kTracingButtonID));
+             key(kKeyCodeEscape); // the width field gives the key up
+             key(kKeyCodeEscape); // the panel closes
+             EXPECT_EQ(Backdrop()->NewFile()->Root(), nullptr);
+         }},
+        {"the tracing picker",
+         [&] { EXPECT_EQ(Backdrop()->TracePicker()->LoadTracingPaper(), eNoError); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        program->m_aAlerts.clear();
+        c.ask();
+        ASSERT_EQ(program->m_aAlerts.size(), 1u);
+        EXPECT_NE(program->m_aAlerts[0].find("Install zenity (or kdialog)"), std::string::npos)
+            << program->m_aAlerts[0];
+        ASSERT_NE(CAppBase::m_pMainWnd, nullptr);
+        EXPECT_EQ(Backdrop()->ModalCount(), 0);
+    }
 }
 
 // Help ▸ Help with no opener to start: one alert, naming the manual's path.
