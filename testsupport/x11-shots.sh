@@ -84,9 +84,19 @@ spectrum_shown() {
   read -r r g b < <(pixel "$1" 562 621)
   [ "${r:-255}" -lt 60 ] && [ "${g:-0}" -gt 200 ] && [ "${b:-0}" -gt 200 ]
 }
-# Whether shots $1 and $2 are the same, pixel for pixel.
-same_as() { [ "$(differing "$1" "$2")" = 0 ]; }
-# Whether shot $1 differs from shot $2.
+# Whether shots $1 and $2 are the same, pixel for pixel. A shot that is
+# not there, or two that compare cannot read as a count of pixels, fail
+# the script naming them: never taken as the same, nor as a change.
+same_as() {
+  local shot count
+  for shot in "$1" "$2"; do
+    [ -f "$shots/$shot.png" ] || fail "no shot $shot to compare ($shots/$shot.png is missing)"
+  done
+  count=$(differing "$1" "$2")
+  [[ $count =~ ^[0-9][0-9.e+]*$ ]] || fail "could not compare the shots $1 and $2: $count"
+  [ "$count" = 0 ]
+}
+# Whether shot $1 differs from shot $2; both must be there, as for same_as.
 changed_from() { ! same_as "$1" "$2"; }
 # Whether the pixel at ($2, $3) of shot $1 is a warm ochre: red well above
 # blue, green between.
