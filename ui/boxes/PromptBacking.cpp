@@ -1,13 +1,12 @@
 #include "ui/boxes/PromptBacking.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "foundation/Rounding.h"
 #include "imaging/ImNav.h"
 #include "imaging/Image.h"
+#include "imaging/Image8.h"
 #include "ui/SMKBackdrop.h"
-#include "widgets/RoRectWidget.h"
+#include "widgets/Widget.h"
 
 namespace PromptBacking {
 
@@ -26,21 +25,14 @@ bool OthersUnder(const CSMKBackdrop& backdrop, int32_t index, const gCRect& unde
     return false;
 }
 
-// The window under the area (in the backdrop's terms) as it is without
-// anything but its own parts behind the child at index, drawn into the
-// picture, which is made the area's size.
-error DrawWindow(CSMKBackdrop& backdrop, int32_t index, const gCRect& under, CImage& picture) {
+// The backdrop's ground alone under the area (in the backdrop's terms),
+// drawn into the picture, which is made the area's size.
+error DrawGround(CSMKBackdrop& backdrop, const gCRect& under, CImage& picture) {
     if (const error e = picture.Create(under.Width(), under.Height())) {
         return e;
     }
     picture.SetOrigin(gCPoint(-under.left, -under.top));
-    error e = backdrop.RenderArea(under, &picture, 255);
-    for (int32_t i = backdrop.ChildCount() - 1; i > index && e == eNoError; --i) {
-        CWidget* child = backdrop.Child(i);
-        if (child && IsWindowPart(backdrop, child)) {
-            e = child->PassRenderAreaTransparent(under, &picture, 255);
-        }
-    }
+    const error e = backdrop.RenderArea(under, &picture, 255);
     picture.SetOrigin(gCPoint(0, 0));
     return e;
 }
@@ -58,38 +50,6 @@ bool IsWindowPart(const CSMKBackdrop& backdrop, const CWidget* child) {
     return std::find(panels.begin(), panels.end(), child) != panels.end();
 }
 
-uint32_t Coverage(int32_t x, int32_t y, int32_t width, int32_t height, float radius,
-                  uint32_t corners) {
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-        return 0;
-    }
-    const float px = float(x) + 0.5f;
-    const float py = float(y) + 0.5f;
-    const bool left = px < radius;
-    const bool right = px > float(width) - radius;
-    const bool top = py < radius;
-    const bool bottom = py > float(height) - radius;
-    // The corner the pixel lies in, when that corner is rounded.
-    const struct {
-        bool in;
-        uint32_t flag;
-        float cx, cy;
-    } kCorners[] = {
-        {top && left, CRoRectWidget::eTopLeft, radius, radius},
-        {top && right, CRoRectWidget::eTopRight, float(width) - radius, radius},
-        {bottom && left, CRoRectWidget::eBottomLeft, radius, float(height) - radius},
-        {bottom && right, CRoRectWidget::eBottomRight, float(width) - radius,
-         float(height) - radius},
-    };
-    for (const auto& c : kCorners) {
-        if (c.in && (corners & c.flag)) {
-            const float inside = radius + 0.5f - std::hypot(px - c.cx, py - c.cy);
-            return uint32_t(RoundHalfAway(std::clamp(inside, 0.0f, 1.0f) * 255.0f));
-        }
-    }
-    return 255;
-}
-
 error Render(void* user, CWidget* root, const gCRect& area, CImage* target, uint32_t alpha) {
     if (!root || !target) {
         return eBadParameter;
@@ -101,17 +61,24 @@ error Render(void* user, CWidget* root, const gCRect& area, CImage* target, uint
     if (index < 0 || !OthersUnder(*backdrop, index, under)) {
         return root->RenderArea(area, target, alpha);
     }
-    CImage window;
-    if (const error e = DrawWindow(*backdrop, index, under, window)) {
+    CImage ground;
+    if (const error e = DrawGround(*backdrop, under, ground)) {
         return e;
     }
-    const auto* panel = dynamic_cast<const CRoRectWidget*>(root);
-    const float radius = panel ? panel->Radius() : 0.0f;
-    const uint32_t corners = panel ? panel->CornerFlags() : 0;
+    // The prompt's own shape: the alpha of its picture, rounded corners,
+    // their anti-aliased rim and the hairline as it draws them.
+    CImage8 shape;
+    if (const error e = shape.Create(root->Width(), root->Height())) {
+        return e;
+    }
+    if (const error e = root->GetAlpha(&shape)) {
+        return e;
+    }
     {
-        CImNav from(&window);
+        CImNav from(&ground);
+        CImNav8 inside(&shape);
         CImNav into(target, &area);
-        if (!from.IsLocked() || !into.IsLocked()) {
+        if (!from.IsLocked() || !inside.IsLocked() || !into.IsLocked()) {
             return eOutOfMemory;
         }
         // The locked part of the area, clipped to the target, in the
@@ -119,15 +86,21 @@ error Render(void* user, CWidget* root, const gCRect& area, CImage* target, uint
         const gCPoint origin = target->GetOrigin();
         const gCRect held(into.GetArea().left - origin.x, into.GetArea().top - origin.y,
                           into.GetArea().right - origin.x, into.GetArea().bottom - origin.y);
+        const gCRect shaped(0, 0, inside.GetWidth(), inside.GetHeight());
+        const uint32_t level = std::min(alpha, 255u);
         for (int32_t y = 0; y < into.GetHeight(); ++y) {
             const int32_t ry = held.top + y;
             CPixel* row = into.Row(y);
             const CPixel* source = from.Row(ry - area.top) + (held.left - area.left);
             for (int32_t x = 0; x < into.GetWidth(); ++x) {
-                const uint32_t level =
-                    Coverage(held.left + x, ry, root->Width(), root->Height(), radius, corners) *
-                    std::min(alpha, 255u) / 255u;
-                row[x].AlphaMasked(level, source[x]);
+                // The ground whole under every pixel the picture touches,
+                // however little: each then comes out as over the ground
+                // alone. Where the picture leaves the rectangle clear,
+                // what lies there stays.
+                const gCPoint at(held.left + x, ry);
+                if (shaped.Contains(at) && inside.Row(at.y)[at.x] != 0) {
+                    row[x].AlphaMasked(level, source[x]);
+                }
             }
         }
     }

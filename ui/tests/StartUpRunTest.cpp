@@ -28,6 +28,8 @@
 #include "foundation/MessageIds.h"
 #include "foundation/Utf8.h"
 #include "imaging/ImLocker.h"
+#include "imaging/ImNav.h"
+#include "imaging/Image8.h"
 #include "imaging/ImageIO.h"
 #include "paint/Backbone.h"
 #include "platform/AppMac.h"
@@ -36,6 +38,7 @@
 #include "platform/WindowBase.h"
 #include "testsupport/FileIO/ColonPath.h"
 #include "testsupport/FileIO/ScriptedDialog.h"
+#include "testsupport/imaging/Goldens.h"
 #include "testsupport/platform/HeadlessWindow.h"
 #include "testsupport/platform/InputScript.h"
 #include "ui/SMKApp.h"
@@ -492,38 +495,145 @@ INSTANTIATE_TEST_SUITE_P(
                         (std::get<2>(info.param) ? "_modified" : "_unmodified"));
     });
 
-// The save prompt over a box or panel reads as it does over the painting:
-// inside its rounded corners every pixel is the same, none of the box's
-// words or edges showing through its glass, while around it the box stays.
+// The save prompt over a box or panel stands on the bare ground: every
+// pixel of its picture, its rounded edge and hairline included, is as over
+// the ground with nothing on it, so neither the box's words nor what the
+// box hides (the painting's paper along the hairline, a stroke under the
+// glass) show through it, while where its picture leaves the rectangle's
+// corners clear, and around it, the box stays as it was. The painting has
+// a stroke across the prompt's top-left corner, and the canvas's right
+// edge crosses the prompt. The prompt with a margin round it is written
+// under the build's goldens folder (prompt-over/) for a person to look at,
+// over the box, over the painting, over the bare ground, the box alone,
+// and the pixels that read wrong in red.
 class PromptOver : public StartUpRun, public ::testing::WithParamInterface<size_t> {
 protected:
-    // The pixels inside the prompt's rounded corners (its radius and the
-    // edge's pixel left out at each) that differ between two shots.
+    static constexpr int32_t kMargin = 6;
+
+    gCRect PromptRect() const { return Backdrop()->SavePrompt()->Root()->Rect(); }
+    // The pixels of the prompt's rectangle that differ between two shots.
     int32_t DifferingInPrompt(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-        const gCRect r = Backdrop()->SavePrompt()->Root()->Rect();
-        constexpr int32_t kCorner = 11;
+        const gCRect r = PromptRect();
         int32_t differing = 0;
         for (int32_t y = r.top; y < r.bottom; ++y) {
             for (int32_t x = r.left; x < r.right; ++x) {
-                const bool corner = (x < r.left + kCorner || x >= r.right - kCorner) &&
-                                    (y < r.top + kCorner || y >= r.bottom - kCorner);
-                if (!corner && At(a, gCPoint(x, y)) != At(b, gCPoint(x, y))) {
-                    ++differing;
-                }
+                differing += At(a, gCPoint(x, y)) != At(b, gCPoint(x, y)) ? 1 : 0;
             }
         }
         return differing;
     }
+    // Whether each pixel of the prompt's rectangle, row by row, lies under
+    // its picture (the rounded panel's alpha is not 0 there).
+    std::vector<bool> PromptShape() {
+        CWidget* root = Backdrop()->SavePrompt()->Root();
+        CImage8 matte(root->Width(), root->Height());
+        EXPECT_EQ(root->GetAlpha(&matte), eNoError);
+        std::vector<bool> shape;
+        const CImNav8 view(&matte);
+        if (!view.IsLocked()) {
+            ADD_FAILURE() << "no matte";
+            return shape;
+        }
+        for (int32_t y = 0; y < view.GetHeight(); ++y) {
+            for (int32_t x = 0; x < view.GetWidth(); ++x) {
+                shape.push_back(view.Row(y)[x] != 0);
+            }
+        }
+        return shape;
+    }
+    // The pixels of the prompt's rectangle over the box that read wrong:
+    // under the prompt's picture not as over the bare ground, beside it
+    // not as the box alone; each also marked in wrong.
+    int32_t Misread(const std::vector<uint32_t>& overBox, const std::vector<uint32_t>& overGround,
+                    const std::vector<uint32_t>& box, std::vector<bool>& wrong) {
+        const gCRect r = PromptRect();
+        const std::vector<bool> shape = PromptShape();
+        EXPECT_FALSE(shape.empty() || shape.front()) << "the rounded corner leaves its pixel clear";
+        EXPECT_TRUE(shape.size() > size_t(r.Width()) * size_t(r.Height() / 2) &&
+                    shape[size_t(r.Width()) * size_t(r.Height() / 2)])
+            << "the hairline at the left edge is the picture's";
+        wrong.assign(shape.size(), false);
+        int32_t misread = 0;
+        for (int32_t y = 0; y < r.Height() && !shape.empty(); ++y) {
+            for (int32_t x = 0; x < r.Width(); ++x) {
+                const size_t i = size_t(y) * size_t(r.Width()) + size_t(x);
+                const gCPoint at(r.left + x, r.top + y);
+                const std::vector<uint32_t>& expected = shape[i] ? overGround : box;
+                if (At(overBox, at) != At(expected, at)) {
+                    wrong[i] = true;
+                    ++misread;
+                }
+            }
+        }
+        return misread;
+    }
+    // The prompt's rectangle and the margin round it in the shot, each
+    // pixel marked wrong drawn red, written as <goldens>/prompt-over/<name>.png.
+    void Write(const std::vector<uint32_t>& shot, const std::string& name,
+               const std::vector<bool>& wrong = {}) {
+        const gCRect p = PromptRect();
+        const gCRect r(p.left - kMargin, p.top - kMargin, p.right + kMargin, p.bottom + kMargin);
+        CImage picture;
+        ASSERT_EQ(picture.Create(r.Width(), r.Height()), eNoError);
+        {
+            uint32_t* pixels = nullptr;
+            const CImLocker lock(&picture, pixels);
+            ASSERT_NE(pixels, nullptr);
+            for (int32_t y = 0; y < r.Height(); ++y) {
+                for (int32_t x = 0; x < r.Width(); ++x) {
+                    const gCPoint at(r.left + x, r.top + y);
+                    const bool marked =
+                        !wrong.empty() && p.Contains(at) &&
+                        wrong[size_t(at.y - p.top) * size_t(p.Width()) + size_t(at.x - p.left)];
+                    pixels[size_t(y) * size_t(r.Width()) + size_t(x)] =
+                        marked ? 0xFFFF0000u : At(shot, at) | 0xFF000000u;
+                }
+            }
+        }
+        EXPECT_TRUE(WritePicturePng(picture, fs::path(DAUBLIN_GOLDEN_OUTPUT) / "prompt-over" /
+                                                 (name + ".png")));
+    }
+    // Places the canvas so that its right edge crosses the prompt 120
+    // pixels in from its right, and paints a stroke across the prompt's
+    // top-left corner.
+    void PaintUnderThePrompt() {
+        CWidget* canvas = Backdrop()->CanvasWidget();
+        const gCRect p = PromptRect();
+        ASSERT_EQ(canvas->SetXPos(p.right - 120 - canvas->Width(), 0), eNoError);
+        ASSERT_EQ(canvas->SetYPos(p.bottom + 200 - canvas->Height(), 0), eNoError);
+        const gCRect c = canvas->Rect();
+        ASSERT_LT(c.left, p.left - 60);
+        ASSERT_LT(c.top, p.top - 60);
+        const gCPoint from(p.left - 50, p.top + 70);
+        const gCPoint to(p.left + 90, p.top - 40);
+        constexpr int32_t kSteps = 70;
+        for (int32_t i = 1; i <= kSteps; ++i) {
+            program->m_aPenPath.push_back(gCPoint(from.x + (to.x - from.x) * i / kSteps,
+                                                  from.y + (to.y - from.y) * i / kSteps));
+        }
+        CInputScript(*program).Move(from).Press(from).Run();
+        ASSERT_TRUE(program->m_aPenPath.empty()) << "the stroke ends with the release";
+    }
 };
 
-TEST_P(PromptOver, ThePromptReadsAsOverThePainting) {
+TEST_P(PromptOver, ThePromptStandsOnTheBareGround) {
     ASSERT_EQ(Start(), eNoError);
     Focus();
     CInputScript(*program).Run(); // what the window had waiting
     CSMKBackdrop* backdrop = Backdrop();
+    const std::vector<uint32_t> blank = Shown();
+    PaintUnderThePrompt();
+    ASSERT_FALSE(HasFatalFailure());
     const std::vector<uint32_t> painting = Shown();
+    ASSERT_GT(DifferingInPrompt(blank, painting), 500) << "the stroke lies under the prompt";
+    const std::string name = TestName(kQuitOvers[GetParam()].name);
     kQuitOvers[GetParam()].show(backdrop);
     ASSERT_FALSE(HasFatalFailure());
+    if (backdrop->SavePrompt()->IsShown()) {
+        // A new painting asks first: "don't save" brings the panel.
+        CInputScript(*program).Key('n').Run();
+    }
+    ASSERT_FALSE(backdrop->SavePrompt()->IsShown());
     const std::vector<uint32_t> box = Shown();
     ASSERT_GT(DifferingInPrompt(box, painting), 1000) << "the box stands where the prompt comes";
 
@@ -540,9 +650,28 @@ TEST_P(PromptOver, ThePromptReadsAsOverThePainting) {
     CInputScript(*program).Key(quit.key, quit.modifiers).Run();
     ASSERT_TRUE(backdrop->SavePrompt()->IsShown());
     const std::vector<uint32_t> overPainting = Shown();
-    EXPECT_EQ(DifferingInPrompt(overBox, overPainting), 0);
+    EXPECT_GT(DifferingInPrompt(overBox, overPainting), 1000)
+        << "over the box the painting does not show through";
+    // The same prompt with nothing under it but the ground.
+    ASSERT_EQ(backdrop->CanvasWidget()->SetVisibility(0, 0), eNoError);
+    const gCArray<CWidget*>& panels = backdrop->PanelRoots();
+    for (int32_t i = 0; i < panels.GetSize(); ++i) {
+        if (panels[i]) {
+            ASSERT_EQ(panels[i]->SetVisibility(0, 0), eNoError);
+        }
+    }
+    const std::vector<uint32_t> overGround = Shown();
+
+    std::vector<bool> wrong;
+    EXPECT_EQ(Misread(overBox, overGround, box, wrong), 0)
+        << "see " << DAUBLIN_GOLDEN_OUTPUT << "/prompt-over/" << name << "-misread.png";
+    Write(box, name);
+    Write(overBox, name + "-prompt");
+    Write(overPainting, name + "-painting-prompt");
+    Write(overGround, name + "-ground-prompt");
+    Write(overBox, name + "-misread", wrong);
     // Beside the prompt the box is still drawn.
-    const gCRect r = backdrop->SavePrompt()->Root()->Rect();
+    const gCRect r = PromptRect();
     const gCPoint beside(r.left + 40, r.top - 2);
     EXPECT_EQ(At(overBox, beside), At(box, beside));
     EXPECT_TRUE(program->m_aAlerts.empty());

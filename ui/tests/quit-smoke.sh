@@ -44,15 +44,23 @@ drag 400 800 900 820 3
 painted() { [ "$(differing "$1" quit-start 600x60+350+780)" != 0 ]; }
 await "the stroke on the canvas (see $shots/quit-painted.png)" settled quit-painted painted quit-painted
 
-# Whether the prompt in shot $1 is, inside its rounded corners (10 pixels
-# in from each edge), the same pixel for pixel as the prompt over the
-# painting in shot quit-new-asks: whatever stands under it shows nothing
-# through its glass.
-prompt_as_over_painting() {
-  local n
-  n=$(differing "$1" quit-new-asks 420x148+430+438)
-  await_said="$n pixels of the prompt differ from the prompt over the painting"
-  [ "$n" = 0 ]
+# Whether the prompt in shot $1, over a box, stands on the bare ground:
+# inside its rounded corners (10 pixels in from each edge), and along its
+# top edge between them, the same pixel for pixel as the prompt over the
+# first box it stood over (shot quit-over-panel-ctrl-q), whatever the box,
+# so none of a box's words show through it; and not as over the painting
+# (shot quit-new-asks), so nothing of the painting the box hides shows
+# either, the paper along its hairline among it.
+prompt_on_ground() {
+  local region n
+  for region in 420x148+430+438 420x1+430+428; do
+    n=$(differing "$1" quit-over-panel-ctrl-q "$region")
+    await_said="$n pixels of the prompt ($region) differ from the prompt over the new-painting panel"
+    [ "$n" = 0 ] || return 1
+    n=$(differing "$1" quit-new-asks "$region")
+    await_said="the prompt ($region) reads as over the painting the box hides"
+    [ "$n" != 0 ] || return 1
+  done
 }
 
 # F1 with no opener for the manual: an alert says so. SIGTERM sent while
@@ -105,7 +113,7 @@ for way in ctrl+q alt+F4 SIGTERM SIGHUP; do
     asked_or_gone "$name"
   gone "$pid" && fail "$way over the new-painting panel ended the program without asking"
   stroke_kept "$name" || fail "$way over the new-painting panel: the stroke is gone (see $shots/$name.png)"
-  prompt_as_over_painting "$name" ||
+  prompt_on_ground "$name" ||
     fail "$way over the new-painting panel: $await_said (see $shots/$name.png and $shots/quit-new-asks.png)"
   xdotool key Escape
   await "Escape to cancel the quit and leave the panel up (see $shots/$name-cancelled.png)" \
@@ -140,7 +148,7 @@ await "the about box (see $shots/quit-about.png)" settled quit-about about_shown
 xdotool key ctrl+q
 await "Ctrl+Q over the about box to raise the prompt (see $shots/quit-over-about.png)" \
   settled quit-over-about prompt_shown quit-over-about
-prompt_as_over_painting quit-over-about ||
+prompt_on_ground quit-over-about ||
   fail "the prompt over the about box: $await_said (see $shots/quit-over-about.png and $shots/quit-new-asks.png)"
 xdotool key Escape
 await "Escape to cancel the quit over the about box (see $shots/quit-about-again.png)" \
