@@ -1,8 +1,11 @@
 #include "paint/detail/Workers.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -12,8 +15,35 @@
 namespace workers {
 namespace {
 
+// Set in a child forked after the pool was made. Only the forking thread
+// goes on in the child: the workers do not, and the pool's locks and
+// condition variables may have been copied held or waited on by them, or
+// by a call in flight on another thread. The child never touches the pool.
+std::atomic<bool> s_fForkedChild{false};
+
+void ForgetThePoolInTheChild() {
+    s_fForkedChild.store(true);
+}
+
+bool InForkedChild() {
+    return s_fForkedChild.load();
+}
+
+void RunOnCaller(int32_t parts, void (*work)(void*, int32_t), void* context) {
+    for (int32_t part = 0; part < parts; ++part) {
+        work(context, part);
+    }
+}
+
 class CPool {
 public:
+    CPool() {
+        // The handler tells a forked child that it has no workers. Were it
+        // refused (no memory for it), a child could not be told: the pool
+        // then makes none, and every call runs on its caller.
+        m_fCallerOnly = ::pthread_atfork(nullptr, nullptr, &ForgetThePoolInTheChild) != 0;
+    }
+
     ~CPool() {
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
@@ -26,6 +56,10 @@ public:
     }
 
     void Run(int32_t parts, void (*work)(void*, int32_t), void* context) {
+        if (m_fCallerOnly) {
+            RunOnCaller(parts, work, context);
+            return;
+        }
         // One call at a time: the pool has one job slot.
         std::lock_guard<std::mutex> call(m_CallMutex);
         Grow(std::min(parts, kMaxThreads) - 1);
@@ -110,11 +144,36 @@ private:
     int32_t m_nBusy = 0; // workers inside Take()
     uint64_t m_nGeneration = 0;
     bool m_fQuit = false;
+    bool m_fCallerOnly = false;
+};
+
+// The pool, made on first use and ended at exit by the process that made
+// it. A forked child leaves it as it is: ending it there would wait
+// forever on locks and condition variables its workers hold or wait on,
+// and join threads the child does not have.
+class CPoolStorage {
+public:
+    CPoolStorage() : m_Pool() {}
+    ~CPoolStorage() {
+        if (!InForkedChild()) {
+            std::destroy_at(&m_Pool);
+        }
+    }
+    CPoolStorage(const CPoolStorage&) = delete;
+    CPoolStorage& operator=(const CPoolStorage&) = delete;
+
+    CPool& Pool() { return m_Pool; }
+
+private:
+    // Ended by hand, above.
+    union {
+        CPool m_Pool;
+    };
 };
 
 CPool& Pool() {
-    static CPool pool;
-    return pool;
+    static CPoolStorage storage;
+    return storage.Pool();
 }
 
 } // namespace
@@ -126,10 +185,8 @@ int32_t Available() {
 }
 
 void RunParts(int32_t parts, void (*work)(void*, int32_t), void* context) {
-    if (parts <= 1) {
-        if (parts == 1) {
-            work(context, 0);
-        }
+    if (parts <= 1 || InForkedChild()) {
+        RunOnCaller(parts, work, context);
         return;
     }
     Pool().Run(parts, work, context);

@@ -575,6 +575,7 @@ TEST_F(ProjectFile, TheLayerWriterHoldsAFewPiecesInMemory) {
         EXPECT_TRUE(Read("layers.bin") == expected);
         const ptgfile::SHeldBack held = ptgfile::LastHeldBack();
         EXPECT_EQ(held.bytesSpilledInMemory, 0) << "a file could be made beside the one written";
+        EXPECT_LE(held.mostPiecesWaiting, bound) << "a few pieces of each layer, at most";
         if (threads <= 3) {
             // The writing is the last task: with fewer threads than tasks,
             // a layer is deflated whole before it starts, its ring full
