@@ -443,21 +443,26 @@ error CTxEdWidget::ButtonDownL(CWidget*& taker, gCPoint& point) {
     const CWindowHost* window = root->HoldingWindow();
     auto stillHere = [&] { return RootOf(this) == root && root->HoldingWindow() == window; };
     gCPoint last = app->CursorLoc();
+    // The caret to the boundary under the desktop point, when the pointer
+    // has moved there.
+    auto follow = [&](gCPoint now) -> error {
+        if (now.x == last.x && now.y == last.y) {
+            return eNoError;
+        }
+        gCPoint local = now;
+        DesktopToLocal(local);
+        Caption().ParentToLocal(local);
+        if (error e = Caret(0)) {
+            return e;
+        }
+        m_nCaretPos = BoundaryAt(local.x);
+        (void)EnsureCharVisible(m_nCaretPos);
+        last = now;
+        return Caret(1);
+    };
     while (app->LButtonStillDown()) {
-        const gCPoint now = app->CursorLoc();
-        if (now.x != last.x || now.y != last.y) {
-            gCPoint local = now;
-            DesktopToLocal(local);
-            Caption().ParentToLocal(local);
-            if (error e = Caret(0)) {
-                return e;
-            }
-            m_nCaretPos = BoundaryAt(local.x);
-            (void)EnsureCharVisible(m_nCaretPos);
-            if (error e = Caret(1)) {
-                return e;
-            }
-            last = now;
+        if (error e = follow(app->CursorLoc())) {
+            return e;
         }
         // An idle tick's answer (2 while the heartbeat is stopped) does not
         // end the drag.
@@ -465,6 +470,10 @@ error CTxEdWidget::ButtonDownL(CWidget*& taker, gCPoint& point) {
         if (!stillHere()) {
             return eNoError;
         }
+    }
+    // The selection ends where the button went up, also past its last move.
+    if (error e = follow(app->CursorLocAtRelease())) {
+        return e;
     }
     return Caret(1);
 }

@@ -372,27 +372,37 @@ error CBrushPicker::BrushSizeLDown(void* user, CWidget* widget, CWidget*& taker,
     bool dragging = false;
     int32_t origin = 0;
     int32_t last = 0;
-    while (ButtonHeld()) {
-        Heartbeat();
-        gCPoint at = Cursor();
+    // The pointer at the desktop point: past the start the press is a drag,
+    // and each new place sets the size. False once a set failed.
+    const auto follow = [&](gCPoint at) {
         widget->DesktopToLocal(at);
         if (!dragging) {
             if (std::abs(at.x - press.x) > kDragStart) {
                 dragging = true;
                 origin = last = at.x;
             }
-            continue;
+            return true;
         }
         if (at.x == last) {
-            continue;
+            return true;
         }
         last = at.x;
         float size = Clamped01(start + 0.01f * float((at.x - origin) / 2));
         if (const int32_t e =
                 picker->SetBackboneData(eCmdToolLinearSize, picker, ChannelValueOf(&size))) {
             result = error(e);
-            break;
+            return false;
         }
+        return true;
+    };
+    bool following = true;
+    while (following && ButtonHeld()) {
+        Heartbeat();
+        following = follow(Cursor());
+    }
+    if (following) {
+        // The drag ends where the button went up, also past its last move.
+        (void)follow(ReleasePoint()); // a failed set is in result
     }
     if (picker->m_pBackdrop->TopModal() == widget) {
         picker->m_pBackdrop->EndModal();

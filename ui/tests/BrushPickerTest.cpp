@@ -508,25 +508,6 @@ TEST_F(BrushPickerTest, TheFoldedPanelKeepsAHandleThatShowsWhereItMovesNext) {
 class BrushPickerRun : public StartUpRun {
 protected:
     void ClickAt(gCPoint at) { CInputScript(*program).Move(at).Click(at).Run(); }
-    static gCRect AreaOf(CWidget* w) {
-        gCRect r(0, 0, w->Width(), w->Height());
-        w->LocalToBackdrop(r);
-        return r;
-    }
-    static gCPoint Middle(const gCRect& r) {
-        return gCPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    // The pixels the window shows in r.
-    std::vector<uint32_t> ShownIn(const gCRect& r) {
-        const std::vector<uint32_t> shot = Shown();
-        std::vector<uint32_t> pixels;
-        for (int32_t y = r.top; y < r.bottom; ++y) {
-            for (int32_t x = r.left; x < r.right; ++x) {
-                pixels.push_back(At(shot, gCPoint(x, y)));
-            }
-        }
-        return pixels;
-    }
     // The pixels in r as the window stands, with nothing drawn first.
     std::vector<uint32_t> WindowIn(const gCRect& r) {
         std::unique_ptr<CImage> shot = CaptureBackBuffer();
@@ -556,16 +537,6 @@ protected:
         int32_t value = -1;
         EXPECT_EQ(CSMKBackbone::Registered()->ProcessData(id, this, ChannelValueOf(&value), 0), 0);
         return value;
-    }
-    // A real-valued setting of the backbone (size, scale, weight), read or
-    // set.
-    float Real(uint32_t id) {
-        float value = -1.0f;
-        EXPECT_EQ(CSMKBackbone::Registered()->ProcessData(id, this, ChannelValueOf(&value), 0), 0);
-        return value;
-    }
-    void SetReal(uint32_t id, float value) {
-        ASSERT_EQ(CSMKBackbone::Registered()->ProcessData(id, this, ChannelValueOf(&value), 1), 0);
     }
     std::string TextOf(uint32_t id) {
         auto* text = dynamic_cast<CTxWidget*>(Backdrop()->FindByID(id));

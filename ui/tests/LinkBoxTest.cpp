@@ -518,7 +518,9 @@ TEST_F(LinkBoxTest, AFirstRunShowsTheWelcomeBoxAndAKnownOneDoesNot) {
 // The real program, its records queued as the window makes them: one
 // click on a link of the welcome box asks the opener once, also when its
 // press and release come at one instant, and when a second click follows
-// at once (it lands on what the closed box uncovered).
+// at once, on the same point or 200 pixels and more away (it lands on what
+// the closed box uncovered: the second click's release is not the first
+// press's).
 class WelcomeLinkRun : public StartUpRun {};
 
 TEST_F(WelcomeLinkRun, OneClickOnALinkOpensItOnce) {
@@ -530,16 +532,24 @@ TEST_F(WelcomeLinkRun, OneClickOnALinkOpensItOnce) {
     ASSERT_EQ(Start(), eNoError);
     Focus();
     CInputScript(*program).Run(); // what the window had waiting
+    // The painting moved to the window's lower half: the click elsewhere
+    // lands on bare ground once the box has closed.
+    ASSERT_EQ(Backdrop()->CanvasWidget()->SetYPos(Backdrop()->Height() / 2, 1), eNoError);
+    const gCPoint ground(600, 150);
+    gCPoint probe = ground;
+    ASSERT_EQ(Backdrop()->WidgetAtPoint(probe), Backdrop()) << "the ground is bare";
     const std::string web = Links::FileUrl(Links::ManualPath());
     const struct {
         const char* name;
         bool payment;
         int32_t clicks;
+        bool elsewhere; // the second click on the ground
         std::string address;
     } kCases[] = {
-        {"a click on the web link", false, 1, web},
-        {"a click on the payment link", true, 1, web + "#support"},
-        {"two clicks on the web link", false, 2, web},
+        {"a click on the web link", false, 1, false, web},
+        {"a click on the payment link", true, 1, false, web + "#support"},
+        {"two clicks on the web link", false, 2, false, web},
+        {"a click on the web link, then one elsewhere", false, 2, true, web},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -552,10 +562,15 @@ TEST_F(WelcomeLinkRun, OneClickOnALinkOpensItOnce) {
         gCRect r(0, 0, link->Width(), link->Height());
         link->LocalToBackdrop(r);
         const gCPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        const gCPoint second = c.elsewhere ? ground : at;
+        ASSERT_GE(std::abs(second.x - at.x) + std::abs(second.y - at.y), c.elsewhere ? 200 : 0);
         CInputScript script(*program);
-        script.Move(at);
-        for (int32_t i = 0; i < c.clicks; ++i) {
-            script.Click(at);
+        script.Move(at).Click(at);
+        for (int32_t i = 1; i < c.clicks; ++i) {
+            if (c.elsewhere) {
+                script.Move(second);
+            }
+            script.Click(second);
         }
         script.Run();
         EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", c.address}}));

@@ -18,6 +18,8 @@
 
 #include "foundation/Utf8.h"
 #include "imaging/ImLocker.h"
+#include "paint/Backbone.h"
+#include "paint/ChannelValue.h"
 #include "platform/WindowBase.h"
 #include "testsupport/FileIO/ColonPath.h"
 #include "testsupport/platform/HeadlessWindow.h"
@@ -167,6 +169,47 @@ protected:
     }
     uint32_t At(const std::vector<uint32_t>& shot, gCPoint p) const {
         return shot.at(size_t(p.y) * size_t(m_nShotWidth) + size_t(p.x));
+    }
+    // The pixels the window shows in r, row by row, after the backdrop's
+    // next redraw.
+    std::vector<uint32_t> ShownIn(const gCRect& r) {
+        const std::vector<uint32_t> shot = Shown();
+        std::vector<uint32_t> pixels;
+        for (int32_t y = r.top; y < r.bottom && !shot.empty(); ++y) {
+            for (int32_t x = r.left; x < r.right; ++x) {
+                pixels.push_back(At(shot, gCPoint(x, y)));
+            }
+        }
+        return pixels;
+    }
+    // A widget's area in the backdrop's terms, and an area's middle.
+    static gCRect AreaOf(CWidget* w) {
+        gCRect r(0, 0, w->Width(), w->Height());
+        w->LocalToBackdrop(r);
+        return r;
+    }
+    static gCPoint Middle(const gCRect& r) {
+        return gCPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // A real-valued setting of the backbone (size, scale, weight), read or
+    // set.
+    float Real(uint32_t id) {
+        float value = -1.0f;
+        EXPECT_EQ(CSMKBackbone::Registered()->ProcessData(id, this, ChannelValueOf(&value), 0), 0);
+        return value;
+    }
+    void SetReal(uint32_t id, float value) {
+        ASSERT_EQ(CSMKBackbone::Registered()->ProcessData(id, this, ChannelValueOf(&value), 1), 0);
+    }
+    // A stroke of the pen from one point to another in that many steps,
+    // held and followed as the hand draws it.
+    void Stroke(gCPoint from, gCPoint to, int32_t steps) {
+        for (int32_t i = 1; i <= steps; ++i) {
+            program->m_aPenPath.push_back(gCPoint(from.x + (to.x - from.x) * i / steps,
+                                                  from.y + (to.y - from.y) * i / steps));
+        }
+        CInputScript(*program).Move(from).Press(from).Run();
+        ASSERT_TRUE(program->m_aPenPath.empty()) << "the stroke ends with the release";
     }
 
     std::string m_Folder;

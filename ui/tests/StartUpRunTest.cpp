@@ -604,15 +604,7 @@ protected:
         const gCRect c = canvas->Rect();
         ASSERT_LT(c.left, p.left - 60);
         ASSERT_LT(c.top, p.top - 60);
-        const gCPoint from(p.left - 50, p.top + 70);
-        const gCPoint to(p.left + 90, p.top - 40);
-        constexpr int32_t kSteps = 70;
-        for (int32_t i = 1; i <= kSteps; ++i) {
-            program->m_aPenPath.push_back(gCPoint(from.x + (to.x - from.x) * i / kSteps,
-                                                  from.y + (to.y - from.y) * i / kSteps));
-        }
-        CInputScript(*program).Move(from).Press(from).Run();
-        ASSERT_TRUE(program->m_aPenPath.empty()) << "the stroke ends with the release";
+        Stroke(gCPoint(p.left - 50, p.top + 70), gCPoint(p.left + 90, p.top - 40), 70);
     }
 };
 
