@@ -21,6 +21,12 @@
 # take the size from 30 % to 40 %: the read-out shows what a run started
 # with the size at 40 % shows; ten such taps on - bring back the 30 % shown
 # at the start.
+# After the drags, input made while the program is stopped, each press
+# judged by its own records: a tap on undo then a click on the ground
+# below the canvas takes the last drag back; a right-button drag that
+# arrives whole moves the painting by the drag, the panels still shown; a
+# tap on one zoom step in then a click on the ground shows 200 %, as F8
+# does.
 # The shots (panels-*) are kept in <shots folder>.
 #
 # Run through testsupport/x11-run.sh (CTest's daublin_panels_smoke does):
@@ -108,9 +114,11 @@ preview_kept panels-style ||
 # Ten taps on + (its middle at (138, 620)), then ten on - (at (38, 620)),
 # each ten made while the program is stopped: every press waits with its
 # release when the program looks, and each steps the size once.
+# readout_as <shot> <reference> [<region>]: the read-out ($readout_region
+# when no region is given) as in the reference.
 readout_as() {
   local changed
-  changed=$(differing "$1" "$2" "$readout_region")
+  changed=$(differing "$1" "$2" "${3:-$readout_region}")
   await_said="$changed pixels of the read-out differ from $2's"
   [ "$changed" = 0 ]
 }
@@ -185,10 +193,11 @@ drag 950 120 900 160
 drag 1070 950 1020 940
 xdotool key Return
 # Each drag's square beside its panel changed.
+drag_squares=(80x80+170+400 80x80+890+100 80x60+1005+912)
 painted_beside() {
   panels_hidden "$1" || return 1
   local box changed
-  for box in 80x80+170+400 80x80+890+100 80x60+1005+912; do
+  for box in "${drag_squares[@]}"; do
     changed=$(differing "$1" panels-before "$box")
     await_said="$changed pixels changed in $box"
     [ "$changed" != 0 ] || return 1
@@ -196,6 +205,86 @@ painted_beside() {
 }
 await "the drags beside the panels to paint (see $shots/panels-painted.png)" \
   settled panels-painted painted_beside panels-painted
+
+# The menu bar's buttons, 32 x 32, their middles on y 30: undo at x 1008,
+# one zoom step in at x 1180; its zoom read-out, 64 x 24 between the zoom
+# steps. The ground below the canvas, well away from every panel, takes no
+# press.
+undo_x=1008 zoom_in_x=1180 bar_button_y=30
+zoom_region=64x24+1098+18
+ground_x=300 ground_y=1000
+# tap_then_ground <x> <y> <what>: made while the program is stopped, a tap
+# at (x, y) then a click on the ground: the tap's release comes with its
+# press, and the release the program reads last is the ground's.
+tap_then_ground() {
+  # shellcheck disable=SC2046 # pointer_to gives xdotool's words
+  stopped_xdo "to tap $3 at ($1, $2), then click the ground at ($ground_x, $ground_y)" \
+    $(pointer_to "$1" "$2") click 1 mousemove --sync "$ground_x" "$ground_y" click 1
+}
+
+# The menu bar shows with the panels: Return brings them back.
+xdotool key Return
+await "Return to show the panels with the drags (see $shots/panels-drags-shown.png)" \
+  settled panels-drags-shown panels_shown panels-drags-shown
+
+# Undo: the last drag (beside the clean-brush panel) taken back, its square
+# as before the drags, the other two as painted.
+tap_then_ground "$undo_x" "$bar_button_y" undo
+undone() {
+  panels_shown "$1" || return 1
+  local box changed
+  changed=$(differing "$1" panels-back "${drag_squares[2]}")
+  await_said="$changed pixels of the last drag's square differ from before the drags"
+  [ "$changed" = 0 ] || return 1
+  for box in "${drag_squares[@]:0:2}"; do
+    changed=$(differing "$1" panels-drags-shown "$box")
+    await_said="$changed pixels of the drag's square $box changed"
+    [ "$changed" = 0 ] || return 1
+  done
+}
+await "a tap on undo, then a click on the ground, to take the last drag back (see $shots/panels-undone.png)" \
+  settled panels-undone undone panels-undone
+
+# A right-button drag from (600, 600) to (700, 660), all of it made while
+# the program is stopped: the painting moves by (100, 60), the panels
+# shown. The first drag's mark, right of the brush picker, shows that far
+# on, pixel for pixel; the moved canvas lies under the colour picker's
+# glass, and the brush picker's oil paint button is lit on the backdrop.
+# shellcheck disable=SC2046 # pointer_to gives xdotool's words
+stopped_xdo "to drag with the right button from (600, 600) to (700, 660)" \
+  $(pointer_to 600 600) mousedown 3 mousemove --sync 650 630 mousemove --sync 700 660 mouseup 3
+mark=${drag_squares[0]} moved_mark=80x80+270+460
+panned_by_drag() {
+  local changed
+  await_said="the panels are not shown"
+  is_dark "$1" 1262 200 && oil_lit "$1" || return 1
+  changed=$(compare -metric AE \( "$shots/$1.png" -crop "$moved_mark" +repage \) \
+    \( "$shots/panels-undone.png" -crop "$mark" +repage \) null: 2>&1)
+  await_said="$changed pixels of $moved_mark differ from $mark before the drag"
+  [ "$changed" = 0 ]
+}
+await "a right-button drag to move the painting by (100, 60), the panels shown (see $shots/panels-panned.png)" \
+  settled panels-panned panned_by_drag panels-panned
+
+# One zoom step in: F8 shows the read-out at 200 %, F7 brings back 100 %;
+# then a tap on the step's button and a click on the ground show the
+# read-out F8 showed. (The painting at 200 % covers the window, so the
+# click after the tap dabs it where the ground was.)
+xdotool key F8
+zoomed_in() {
+  local changed
+  changed=$(differing "$1" panels-panned "$zoom_region")
+  await_said="the read-out is as at 100 %"
+  [ "$changed" != 0 ]
+}
+await "F8 to zoom in, the read-out at 200 % (see $shots/panels-zoom-200.png)" \
+  settled panels-zoom-200 zoomed_in panels-zoom-200
+xdotool key F7
+await "F7 to zoom out, the read-out at 100 % again (see $shots/panels-zoom-100.png)" \
+  settled panels-zoom-100 readout_as panels-zoom-100 panels-panned "$zoom_region"
+tap_then_ground "$zoom_in_x" "$bar_button_y" "one zoom step in"
+await "a tap on one zoom step in, then a click on the ground, to show 200 % (see $shots/panels-zoom-tapped.png and $shots/panels-zoom-200.png)" \
+  settled panels-zoom-tapped readout_as panels-zoom-tapped panels-zoom-200 "$zoom_region"
 
 # The quit key: the drags marked the painting, so the save prompt comes
 # up; n quits with status 0.
