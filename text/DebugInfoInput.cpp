@@ -47,10 +47,6 @@ private:
     const CWindowHost* m_pWindow;
 };
 
-bool operator!=(const gCPoint& a, const gCPoint& b) {
-    return a.x != b.x || a.y != b.y;
-}
-
 } // namespace
 
 int32_t CDebugInfoWidget::Message(uint32_t message, void* data, uintptr_t value) {
@@ -149,20 +145,31 @@ error CDebugInfoWidget::ButtonDownL(CWidget*& taken, gCPoint&) {
     CPassScope scope;
     const CDragWatch watch(this);
     gCPoint anchor = app->CursorLoc();
+    // The panel by the pointer's move since the last look.
+    auto follow = [&](gCPoint now) -> error {
+        if (now == anchor) {
+            return eNoError;
+        }
+        if (error e = MoveRelative(now.x - anchor.x, now.y - anchor.y, 1)) {
+            return e;
+        }
+        anchor = now;
+        return eNoError;
+    };
     while (app->LButtonStillDown()) {
-        const gCPoint now = app->CursorLoc();
-        if (now != anchor) {
-            if (error e = MoveRelative(now.x - anchor.x, now.y - anchor.y, 1)) {
-                return e;
-            }
-            anchor = now;
+        if (error e = follow(app->CursorLoc())) {
+            return e;
         }
         (void)app->AppHeartbeat(); // an idle tick's answer does not end the drag
         if (!watch.StillHere()) {
             return eNoError;
         }
     }
-    return eNoError;
+    if (!watch.StillHere()) {
+        return eNoError;
+    }
+    // The panel ends where the button went up, also past its last move.
+    return follow(app->CursorLocAtRelease());
 }
 
 error CDebugInfoWidget::ButtonProc(void* user, CWidget* widget, CWidget*& taken, gCPoint&) {
@@ -202,19 +209,33 @@ error CDebugInfoWidget::ScrollGrip(void* user, CWidget* widget, CWidget*& taken,
     const gCPoint corner(grip->Rect().left, grip->Rect().top);
     gCPoint anchor = start;
     taken = grip;
+    // The list scrolled to the grip's place when the pointer has moved.
+    auto follow = [&](gCPoint now) -> error {
+        if (now == anchor) {
+            return eNoError;
+        }
+        const gCPoint place(corner.x + now.x - start.x, corner.y + now.y - start.y);
+        if (error e = table->VScroll(track->Height(), grip->Height(), place, 1)) {
+            return e;
+        }
+        anchor = now;
+        return eNoError;
+    };
     while (app->LButtonStillDown()) {
-        const gCPoint now = app->CursorLoc();
-        if (now != anchor) {
-            const gCPoint place(corner.x + now.x - start.x, corner.y + now.y - start.y);
-            if (error e = table->VScroll(track->Height(), grip->Height(), place, 1)) {
-                return e;
-            }
-            anchor = now;
+        if (error e = follow(app->CursorLoc())) {
+            return e;
         }
         (void)app->AppHeartbeat(); // an idle tick's answer does not end the drag
         if (!watch.StillHere()) {
             return eNoError;
         }
+    }
+    if (!watch.StillHere()) {
+        return eNoError;
+    }
+    // The grip ends where the button went up, also past its last move.
+    if (error e = follow(app->CursorLocAtRelease())) {
+        return e;
     }
     (void)table->SetFocus(1); // a failed redraw was shown by the redraw
     return eNoError;

@@ -42,8 +42,9 @@ void CCanvas::PickScreenColour(CWidget* widget) {
         return;
     }
     gCPoint last(-1, -1);
-    while (app->LButtonStillDown()) {
-        gCPoint at = app->CursorLoc();
+    // The colour under a desktop point, once for each point the pointer
+    // stays on.
+    const auto take = [&](gCPoint at) {
         root->DesktopToLocal(at);
         if (backdrop && at != last) {
             const CPixel colour = backdrop->GetColourAtPoint(at);
@@ -52,8 +53,15 @@ void CCanvas::PickScreenColour(CWidget* widget) {
             (void)SetBackboneData(eMsgPaintColour, this, int64_t(uint32_t(colour)));
             last = at;
         }
+    };
+    while (app->LButtonStillDown()) {
+        take(app->CursorLoc());
         (void)app->AppHeartbeat(); // a failed tick is the heartbeat's own to show
     }
+    // The colour is the one where the button went up: a tap that came with
+    // its release never ran the loop, and a release may come apart from the
+    // last move.
+    take(app->CursorLocAtRelease());
 }
 
 error CCanvas::CheckForCloneColour(gCPoint& point) {

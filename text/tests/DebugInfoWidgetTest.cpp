@@ -461,14 +461,14 @@ TEST_F(DebugInfo, TheGripFollowsTheList) {
     ASSERT_EQ(inspector->PopulateTable(List(inspector), side), eNoError);
     EXPECT_EQ(grip->Height(), 10);
     EXPECT_EQ(track->Opacity(), 255u);
-    // A drag of the grip 30 pixels down scrolls as VScroll says.
+    // A drag of the grip 40 pixels down scrolls as VScroll says.
     CTableWidget* table = List(inspector);
     CTableWidget twin;
     ASSERT_EQ(twin.SetSize(table->Width(), table->Height(), 0), eNoError);
     for (int32_t i = 0; i < table->GetRowCount(); ++i) {
         ASSERT_EQ(twin.AddRow(0), eNoError);
     }
-    ASSERT_EQ(twin.VScroll(150, 10, gCPoint(0, 30), 0), eNoError);
+    ASSERT_EQ(twin.VScroll(150, 10, gCPoint(0, 40), 0), eNoError);
     ASSERT_GT(twin.VScrollPosition(), 0);
     const int32_t visible = m_Services.m_fVantorCursor;
     m_Services.m_CursorLoc = gCPoint(100 + 574 + 8, 75 + 290 + 5);
@@ -477,7 +477,7 @@ TEST_F(DebugInfo, TheGripFollowsTheList) {
     m_Services.m_OnPump = [&]() {
         EXPECT_EQ(m_Services.m_fVantorCursor, 0); // hidden while it moves
         m_Services.m_CursorLoc.y += 10;
-        if (++steps == 4) { // the last step's move comes with the release
+        if (++steps == 4) { // the last step's move comes with the release, followed too
             m_Services.m_fLButton = 0;
         }
     };
@@ -502,8 +502,8 @@ TEST_F(DebugInfo, ThePanelDragsWithThePointer) {
     };
     EXPECT_EQ(Press(100 + 3, 75 + 200), inspector);
     m_Services.m_OnPump = nullptr;
-    // Three steps moved it; the fourth came with the release.
-    EXPECT_EQ(inspector->Rect(), gCRect(115, 69, 715, 519));
+    // Four steps moved it; the fourth came with the release, where it ends.
+    EXPECT_EQ(inspector->Rect(), gCRect(120, 67, 720, 517));
 }
 
 TEST_F(DebugInfo, EscapeAndAnOutsidePressCloseItOtherKeysAreSwallowed) {

@@ -6,7 +6,7 @@
 // pressure button); a drag that came whole with its release is followed to
 // that release (the right button's pan on the canvas, the pan controls, the
 // brush preview's size, the zoom field's selection, the pressure grip with
-// a right press made during the drag).
+// a right press made during the drag, the Alt press's screen colour).
 
 #include <gtest/gtest.h>
 
@@ -329,6 +329,63 @@ TEST_F(QueuedPressRun, AWholeDragInTheZoomFieldSelects) {
         EXPECT_EQ(field->CaretPos(), 3) << "\"100\" selected whole";
         EXPECT_EQ(Backdrop()->TopModal(), field) << "still open";
         CInputScript(*program).Key(kKeyCodeEscape).Run();
+        EXPECT_EQ(Backdrop()->ModalCount(), 0);
+    }
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
+
+// With Alt, a press on the painting takes the screen colour where its
+// button went up: also a tap that came with its release and a click after
+// it, and a drag whose release came apart from its last move.
+TEST_F(QueuedPressRun, AnAltPressPicksTheColourWhereItsButtonWentUp) {
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    BareTheGround();
+    ASSERT_FALSE(HasFatalFailure());
+    Stroke({250, 450}, {600, 560}, 40);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Backdrop()->PassRedraw(), eNoError);
+    const gCPoint paper(450, 680);
+    const gCPoint paperToo(300, 640);
+    const gCPoint stroke(425, 505); // on the stroke's line
+    const uint32_t paperShown = uint32_t(Backdrop()->GetColourAtPoint(paper));
+    const uint32_t strokeShown = uint32_t(Backdrop()->GetColourAtPoint(stroke));
+    ASSERT_NE(paperShown, strokeShown);
+    ASSERT_NE(uint32_t(Backdrop()->GetColourAtPoint(paperToo)), strokeShown);
+    // The pointer brought there first, Alt held throughout.
+    constexpr uint32_t kAlt = kModOption;
+    const auto altPress = [](CInputScript& s, gCPoint at) -> CInputScript& {
+        return s.Move(at, kAlt).Press(at, kButtonPrimary, kAlt);
+    };
+    const struct {
+        const char* name;
+        std::function<void(CInputScript&)> hand;
+        uint32_t colour;
+    } kCases[] = {
+        {"a tap",
+         [&](CInputScript& s) { altPress(s, stroke).Release(stroke, kButtonPrimary, kAlt); },
+         strokeShown},
+        {"a tap, then a click on the ground",
+         [&](CInputScript& s) {
+             Tap(altPress(s, paper).Release(paper, kButtonPrimary, kAlt), Ground());
+         },
+         paperShown},
+        {"a drag released past its last move",
+         [&](CInputScript& s) {
+             altPress(s, paper).Move(paperToo, kAlt).Release(stroke, kButtonPrimary, kAlt);
+         },
+         strokeShown},
+    };
+    CSMKBackbone* backbone = CSMKBackbone::Registered();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        constexpr uint32_t kGreen = 0xFF00FF00u;
+        ASSERT_EQ(backbone->ProcessData(eMsgPaintColour, this, int64_t(kGreen), 1), 0);
+        ASSERT_EQ(uint32_t(backbone->CurrentColour()), kGreen);
+        CInputScript script(*program);
+        c.hand(script);
+        script.Run();
+        EXPECT_EQ(uint32_t(backbone->CurrentColour()), c.colour);
         EXPECT_EQ(Backdrop()->ModalCount(), 0);
     }
     EXPECT_TRUE(program->m_aAlerts.empty());
