@@ -10,7 +10,9 @@
 // load failed.
 // Its static CreateFromRes forms return CreateFromResource<T>(...), and a
 // class that shares its objects through an application pool returns
-// CreateSharedFromResource<T>(pool, ...).
+// CreateSharedFromResource<T>(pool, ...). A caller that needs the load's
+// error (to tell whether the loader has shown a failure) uses the Load
+// forms, which answer it beside the object.
 
 #include <new>
 #include <utility>
@@ -24,18 +26,31 @@ class gCFile;
 class gCResourceIndex;
 
 // A new T made from the given constructor arguments and loaded by id or
-// name; null when it cannot be made or does not load (it is then deleted).
+// name: 0 with the object in made, else made null and GetFromRes's error
+// (the object deleted), or 5 when the object cannot be made.
 template <typename T, typename Key, typename... Args>
-T* CreateFromResource(const Key& key, gCFile* file, gCResourceIndex* index, Args&&... args) {
+error LoadFromResource(T*& made, const Key& key, gCFile* file, gCResourceIndex* index,
+                       Args&&... args) {
+    made = nullptr;
     T* object = new (std::nothrow) T(std::forward<Args>(args)...);
     if (!object) {
-        return nullptr;
+        return eOutOfMemory;
     }
-    if (object->GetFromRes(key, file, index) != eNoError) {
+    if (const error e = object->GetFromRes(key, file, index); e != eNoError) {
         delete object;
-        return nullptr;
+        return e;
     }
-    return object;
+    made = object;
+    return eNoError;
+}
+
+// The same object, or null when it cannot be made or does not load.
+template <typename T, typename Key, typename... Args>
+T* CreateFromResource(const Key& key, gCFile* file, gCResourceIndex* index, Args&&... args) {
+    T* made = nullptr;
+    // Null tells the failure: this form's callers ask for no reason.
+    (void)LoadFromResource(made, key, file, index, std::forward<Args>(args)...);
+    return made;
 }
 
 inline gCResourceObject* FindPooledResource(CAppServices& app, int32_t pool, int32_t id) {
@@ -46,27 +61,46 @@ inline gCResourceObject* FindPooledResource(CAppServices& app, int32_t pool, con
 }
 
 // The application pool's object of class T with that id or name, or else a
-// new one loaded and added to that pool, which owns it. Null when it does
-// not load or cannot be pooled. An object of another class under the same
-// id or name does not count as found.
+// new one loaded and added to that pool, which owns it: 0 with the object
+// in made, else made null and the error of LoadFromResource, the pool's
+// when it cannot take the object (5), or 21 when there is no such pool to
+// share it through (nothing is loaded then). An object of another class
+// under the same id or name does not count as found.
 template <typename T, typename Key, typename... Args>
-T* CreateSharedFromResource(int32_t pool, const Key& key, gCFile* file, gCResourceIndex* index,
-                            Args&&... args) {
+error LoadSharedFromResource(T*& made, int32_t pool, const Key& key, gCFile* file,
+                             gCResourceIndex* index, Args&&... args) {
+    made = nullptr;
     CAppServices* app = CAppServices::Get();
     if (!app) {
-        return nullptr;
+        return eResourceNotFound;
     }
     if (T* found = dynamic_cast<T*>(FindPooledResource(*app, pool, key))) {
-        return found;
+        made = found;
+        return eNoError;
     }
     CResourcePool* target = app->GetResourcePool(pool);
     if (!target) {
-        return nullptr;
+        return eResourceNotFound;
     }
-    T* object = CreateFromResource<T>(key, file, index, std::forward<Args>(args)...);
-    if (object && target->Add(object) != eNoError) {
+    T* object = nullptr;
+    if (const error e = LoadFromResource(object, key, file, index, std::forward<Args>(args)...);
+        e != eNoError) {
+        return e;
+    }
+    if (const error e = target->Add(object); e != eNoError) {
         delete object;
-        return nullptr;
+        return e;
     }
-    return object;
+    made = object;
+    return eNoError;
+}
+
+// The same object, or null when it does not load or cannot be pooled.
+template <typename T, typename Key, typename... Args>
+T* CreateSharedFromResource(int32_t pool, const Key& key, gCFile* file, gCResourceIndex* index,
+                            Args&&... args) {
+    T* made = nullptr;
+    // Null tells the failure: this form's callers ask for no reason.
+    (void)LoadSharedFromResource(made, pool, key, file, index, std::forward<Args>(args)...);
+    return made;
 }

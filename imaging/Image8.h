@@ -26,6 +26,14 @@ public:
     // not load. Callers never delete shared images.
     static CImage8* CreateSharedFromRes(int32_t id, gCFile* file, gCResourceIndex* index);
     static CImage8* CreateSharedFromRes(const gCString& name, gCFile* file, gCResourceIndex* index);
+    // The name forms of both with the load's error: 0 with the image in
+    // made, else made null and the error (LoadFromResource and
+    // LoadSharedFromResource), for a caller that shows only what the
+    // loader has not (ImageLoadShownItself).
+    static error LoadFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                             CImage8*& made);
+    static error LoadSharedFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                                   CImage8*& made);
 
     void DestroySurface() override;
     error Compress() override;

@@ -31,12 +31,16 @@ public:
 
     // Loads the image of the 'imag' block with that id or name. A null
     // file, or the application's resource file, means the application's
-    // file and index. 6 without a file, 21 when no block matches; a failing
-    // read or decode is reported (code 22) and its own error returned, but
-    // for a lack of memory: 5, shown by the caller alone, once. The
-    // block is loaded into a fresh image, which hands over its pixels and
-    // the block's id and name on success: a failed load leaves the image as
-    // it was (size, pixels, compressed form, id and name).
+    // file and index. 6 without a file and 21 when no block matches, neither
+    // shown; 5 when memory runs out, shown by the caller alone, once. Every
+    // other failure (a file that cannot be searched for the block, a count,
+    // bytes or a picture that cannot be read) is shown here, once, and its
+    // own error returned: with code 22 and the kind's text, or by the BMP
+    // reader's own alert for a BMP it could not read (see
+    // ImageLoadShownItself). The block is loaded into a fresh image, which
+    // hands over its pixels and the block's id and name on success: a
+    // failed load leaves the image as it was (size, pixels, compressed
+    // form, id and name).
     virtual error GetFromRes(int32_t id, gCFile* file, gCResourceIndex* index) = 0;
     virtual error GetFromRes(const gCString& name, gCFile* file, gCResourceIndex* index) = 0;
 
@@ -148,3 +152,12 @@ private:
     int32_t m_nStride = 0;
     int32_t m_nBytesPerPixel = 0;
 };
+
+// Whether a failed load of pictures from a resource file that is there (the
+// GetFromRes of an image, an 8-bit image or an image list, and their Load
+// forms) has been shown by its loader: every failure is, once, but a block
+// that is not there (21) and a lack of memory (5), which are the caller's to
+// show, once. A caller shows only a failure this answers false for.
+inline bool ImageLoadShownItself(error e) {
+    return e != eNoError && e != eResourceNotFound && e != eOutOfMemory;
+}

@@ -89,6 +89,10 @@ bool gCImageIO::IsImage(gCStream& stream) {
     return GetImageType(stream) > kNoImage;
 }
 
+bool gCImageIO::ReadShownItself(CMemBlock& block, error e) {
+    return e == eGenericFailure && GetImageType(block) == kBMP;
+}
+
 error gCImageIO::ReadImage(gCStream& stream, CImage& image) {
     return imageio::Read(stream, image);
 }

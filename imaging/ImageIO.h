@@ -30,6 +30,12 @@ public:
     static uint32_t GetImageType(CMemBlock& block);
     static bool IsImage(gCStream& stream);
 
+    // Whether a read of these bytes that failed with e has been shown to the
+    // user by its codec: the BMP reader shows each of its reading failures
+    // itself and answers 1 after it; the other codecs show none. Whoever
+    // read the bytes shows only a failure this does not say was shown.
+    static bool ReadShownItself(CMemBlock& block, error e);
+
     // Reading: 6 when the bytes are no image (or a reference or path is
     // invalid), 23 when the codec cannot be made, an open error as the file
     // gives it, else the codec's result. A failed read leaves the image as

@@ -15,6 +15,20 @@ namespace {
 // Pool 1 holds images, 8-bit images and image lists.
 constexpr int32_t kImagePool = 1;
 
+constexpr const char* kListLoadFailed = "Image list failed to load from resources.";
+constexpr const char* kNamesFailed = "Error reading entry names";
+constexpr const char* kAddFailed = "Error adding entry";
+
+// A list's block that could not be found: shown when there is a file to
+// look in, but for a block that is not there and a lack of memory, which
+// are the caller's to show.
+error LocateFailed(error e, const gCFile* file) {
+    if (file && e != eResourceNotFound && e != eOutOfMemory) {
+        ShowFailure(eResourceReadError, kListLoadFailed);
+    }
+    return e;
+}
+
 CResourcePool* ImagePool() {
     CAppServices* app = CAppServices::Get();
     return app ? app->GetResourcePool(kImagePool) : nullptr;
@@ -54,14 +68,14 @@ template <class Image, uint32_t Tag> error gCImageListT<Image, Tag>::Add(Image* 
 template <class Image, uint32_t Tag>
 error gCImageListT<Image, Tag>::GetFromRes(int32_t id, gCFile* file, gCResourceIndex* index) {
     const error e = LocateFromRes(id, file, index);
-    return e != eNoError ? e : LoadFoundBlock(file);
+    return e != eNoError ? LocateFailed(e, file) : LoadFoundBlock(file);
 }
 
 template <class Image, uint32_t Tag>
 error gCImageListT<Image, Tag>::GetFromRes(const gCString& name, gCFile* file,
                                            gCResourceIndex* index) {
     const error e = LocateFromRes(name, file, index);
-    return e != eNoError ? e : LoadFoundBlock(file);
+    return e != eNoError ? LocateFailed(e, file) : LoadFoundBlock(file);
 }
 
 template <class Image, uint32_t Tag> error gCImageListT<Image, Tag>::LoadFoundBlock(gCFile* file) {
@@ -86,10 +100,16 @@ template <class Image, uint32_t Tag> error gCImageListT<Image, Tag>::LoadFoundBl
     for (int32_t i = 0; i < count; ++i) {
         e = file->ReadString(names[i]);
         if (e != eNoError) {
+            if (e != eOutOfMemory) {
+                ShowFailure(eResourceReadError, kNamesFailed);
+            }
             return e;
         }
         DropLineEnd(names[i]);
     }
+    // Each failure is shown once: a member that is not there by its name
+    // here, a member that cannot be read by its own loader, a lack of
+    // memory by the caller.
     for (int32_t i = 0; i < count; ++i) {
         const gCString& name = names[i];
         Image* image = nullptr;
@@ -99,17 +119,25 @@ template <class Image, uint32_t Tag> error gCImageListT<Image, Tag>::LoadFoundBl
             image = app ? dynamic_cast<Image*>(app->FindResourceByName(kImagePool, name)) : nullptr;
         }
         if (!image) {
-            image = Image::CreateFromRes(name, file, nullptr);
+            e = Image::LoadFromRes(name, file, nullptr, image);
+            if (e == eOutOfMemory) {
+                return e;
+            }
+            if (e != eNoError) {
+                if (!ImageLoadShownItself(e)) {
+                    ShowFailure(eResourceNotFound, gStringToUtf8(name).c_str());
+                }
+                return eResourceReadError;
+            }
             fresh = true;
-        }
-        if (!image) {
-            ShowFailure(eResourceNotFound, gStringToUtf8(name).c_str());
-            return eResourceReadError;
         }
         e = Add(image);
         if (e != eNoError) {
             if (fresh && !image->IsPooled()) {
                 delete image;
+            }
+            if (e != eOutOfMemory) {
+                ShowFailure(e, kAddFailed);
             }
             return e;
         }
@@ -129,6 +157,11 @@ gCImageList* gCImageList::CreateFromRes(const gCString& name, gCFile* file,
     return CreateFromResource<gCImageList>(name, file, index, 1);
 }
 
+error gCImageList::LoadFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                               gCImageList*& made) {
+    return LoadFromResource(made, name, file, index, 1);
+}
+
 gCImageList8* gCImageList8::CreateFromRes(int32_t id, gCFile* file, gCResourceIndex* index) {
     return CreateFromResource<gCImageList8>(id, file, index, 1);
 }
@@ -136,4 +169,9 @@ gCImageList8* gCImageList8::CreateFromRes(int32_t id, gCFile* file, gCResourceIn
 gCImageList8* gCImageList8::CreateFromRes(const gCString& name, gCFile* file,
                                           gCResourceIndex* index) {
     return CreateFromResource<gCImageList8>(name, file, index, 1);
+}
+
+error gCImageList8::LoadFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                                gCImageList8*& made) {
+    return LoadFromResource(made, name, file, index, 1);
 }

@@ -20,12 +20,16 @@ public:
     gCImageListT(const gCImageListT&) = delete;
     gCImageListT& operator=(const gCImageListT&) = delete;
 
-    // Appends the block's members. 6 without a file, 21 when no block
-    // matches, 22 for a member that does not load (reported with its name),
-    // or the failing read's error. What a failure leaves: the members
-    // appended before it stay in the list (shared ones also in the pool),
-    // and once the block's exclusive flag has been read the list has taken
-    // it; a failure before the first member leaves the members as they were.
+    // Appends the block's members. 6 without a file and 21 when no block
+    // matches, neither shown; 5 when memory runs out, the caller's to show;
+    // 22 for a member that does not load, shown once: by its name when it
+    // is not there, else by the member's own loader; any other failure
+    // (the block cannot be searched for or read, a member cannot be added)
+    // shown here and its error returned (ImageLoadShownItself). What a
+    // failure leaves: the members appended before it stay in the list
+    // (shared ones also in the pool), and once the block's exclusive flag
+    // has been read the list has taken it; a failure before the first
+    // member leaves the members as they were.
     virtual error GetFromRes(int32_t id, gCFile* file, gCResourceIndex* index);
     virtual error GetFromRes(const gCString& name, gCFile* file, gCResourceIndex* index);
 
@@ -53,6 +57,9 @@ public:
     // A new exclusive list loaded from the resource file, or null.
     static gCImageList* CreateFromRes(int32_t id, gCFile* file, gCResourceIndex* index);
     static gCImageList* CreateFromRes(const gCString& name, gCFile* file, gCResourceIndex* index);
+    // The name form with the load's error (LoadFromResource).
+    static error LoadFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                             gCImageList*& made);
 };
 
 class gCImageList8 : public gCImageListT<CImage8, kResImageList8Tag> {
@@ -60,4 +67,6 @@ public:
     explicit gCImageList8(int32_t exclusive) : gCImageListT(exclusive) {}
     static gCImageList8* CreateFromRes(int32_t id, gCFile* file, gCResourceIndex* index);
     static gCImageList8* CreateFromRes(const gCString& name, gCFile* file, gCResourceIndex* index);
+    static error LoadFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                             gCImageList8*& made);
 };

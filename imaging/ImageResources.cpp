@@ -25,6 +25,13 @@ error CImageBase::GetLoadedFromRes(Image& into, const Key& key, gCFile* file,
                                    const char* loadFailed) {
     Image fresh;
     if (error e = fresh.LocateFromRes(key, file, index)) {
+        // No file, a block that is not there and a lack of memory are the
+        // caller's to show; a file that is there but cannot be searched is
+        // shown here, as a block that cannot be read is, so that a caller
+        // knows by the code alone what has been shown.
+        if (file && e != eResourceNotFound && e != eOutOfMemory) {
+            ShowFailure(eResourceReadError, loadFailed);
+        }
         return e;
     }
     CMemBlock bytes;
@@ -33,13 +40,18 @@ error CImageBase::GetLoadedFromRes(Image& into, const Key& key, gCFile* file,
     }
     if (error e = gCImageIO::ReadImage(bytes, fresh)) {
         // A lack of memory is not the block's fault: its caller shows it,
-        // once, as it shows every other 5 it gets.
-        if (e != eOutOfMemory) {
+        // once, as it shows every other 5 it gets. A picture whose codec
+        // has shown why it cannot be read is not shown twice.
+        if (e != eOutOfMemory && !gCImageIO::ReadShownItself(bytes, e)) {
             ShowFailure(eResourceReadError, loadFailed);
         }
         return e;
     }
-    return into.TakeLoaded(fresh);
+    if (error e = into.TakeLoaded(fresh)) {
+        ShowFailure(eResourceReadError, loadFailed);
+        return e;
+    }
+    return eNoError;
 }
 
 error CImage::GetFromRes(int32_t id, gCFile* file, gCResourceIndex* index) {
@@ -66,6 +78,16 @@ CImage* CImage::CreateSharedFromRes(const gCString& name, gCFile* file, gCResour
     return CreateSharedFromResource<CImage>(kImagePool, name, file, index, 0);
 }
 
+error CImage::LoadFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                          CImage*& made) {
+    return LoadFromResource(made, name, file, index, 0);
+}
+
+error CImage::LoadSharedFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                                CImage*& made) {
+    return LoadSharedFromResource(made, kImagePool, name, file, index, 0);
+}
+
 error CImage8::GetFromRes(int32_t id, gCFile* file, gCResourceIndex* index) {
     return GetLoadedFromRes(*this, id, file, index, kImage8SizeFailed, kImage8LoadFailed);
 }
@@ -90,4 +112,14 @@ CImage8* CImage8::CreateSharedFromRes(int32_t id, gCFile* file, gCResourceIndex*
 
 CImage8* CImage8::CreateSharedFromRes(const gCString& name, gCFile* file, gCResourceIndex* index) {
     return CreateSharedFromResource<CImage8>(kImagePool, name, file, index, 10, 10);
+}
+
+error CImage8::LoadFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                           CImage8*& made) {
+    return LoadFromResource(made, name, file, index, 10, 10);
+}
+
+error CImage8::LoadSharedFromRes(const gCString& name, gCFile* file, gCResourceIndex* index,
+                                 CImage8*& made) {
+    return LoadSharedFromResource(made, kImagePool, name, file, index, 10, 10);
 }

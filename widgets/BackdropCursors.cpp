@@ -102,12 +102,13 @@ error CBackdrop::SetFromResData(gCFile* file) {
 
 error CBackdrop::ApplyHolder(CBWidgetDataHolder& holder, gCFile* file) {
     if (holder.m_BackgroundImageName.GetLength() > 0) {
-        std::unique_ptr<CImage, SDeleteUnlessPooled> image(
-            CImage::CreateFromRes(holder.m_BackgroundImageName, file, nullptr));
-        if (!image) {
-            return Fail(eResourceReadError, eCreateFailed, "Backdrop image load failed!");
+        CImage* loaded = nullptr;
+        if (const error e =
+                CImage::LoadFromRes(holder.m_BackgroundImageName, file, nullptr, loaded);
+            e != eNoError) {
+            return PictureLoadFailed(e, eCreateFailed, "Backdrop image load failed!");
         }
-        m_pBackgroundImage = std::move(image);
+        m_pBackgroundImage.reset(loaded);
     }
     if (holder.m_GradientName.GetLength() > 0) {
         std::unique_ptr<CGradient, SDeleteUnlessPooled> gradient(

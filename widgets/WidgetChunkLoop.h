@@ -9,6 +9,7 @@
 #include "FileIO/gCMemFile.h"
 #include "foundation/AppServices.h"
 #include "foundation/ErrorReport.h"
+#include "imaging/ImageBase.h"
 #include "widgets/Widget.h"
 
 namespace widget_loading {
@@ -35,6 +36,17 @@ inline constexpr SLoopTexts kWidgetTexts{
 inline error Fail(error result, int32_t shown, const char* text) {
     (void)ReportError(shown, text); // the alert is all there is to show
     return result;
+}
+
+// A picture or list of pictures named by the block that did not load (got
+// is its loader's error) ends the load with 22. It is shown once: when its
+// loader has shown it (a damaged block), not again; else here with the
+// class's text, under the code given or, for a lack of memory, its own.
+inline error PictureLoadFailed(error got, int32_t shown, const char* text) {
+    if (ImageLoadShownItself(got)) {
+        return eResourceReadError;
+    }
+    return Fail(eResourceReadError, got == eOutOfMemory ? int32_t(eOutOfMemory) : shown, text);
 }
 
 // A payload that cannot be read: shown with eResourceReadError and the

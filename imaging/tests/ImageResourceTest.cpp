@@ -5,7 +5,10 @@
 
 #include "FileIO/CResourcePool.h"
 #include "FileIO/ResourceTags.h"
+#include "foundation/Error.h"
 #include "imaging/ImNav.h"
+#include "imaging/ImageList.h"
+#include "imaging/tests/BmpBytes.h"
 #include "imaging/tests/ResourceFixture.h"
 #include "testsupport/foundation/FailingMemory.h"
 
@@ -49,7 +52,21 @@ protected:
                 ResBlock(kResImageTag, 9, "mask", ImagePayload(mask)) +
                 ResBlock(kResImageTag, 10, "broken", Le32(6) + "abcdef") +
                 ResBlock(kResImageTag, 11, "cut", Le32(1000) + "abc") +
-                ResBlock(kResImageTag, 12, "half", HalfPng()));
+                ResBlock(kResImageTag, 12, "half", HalfPng()) +
+                ResBlock(kResImageTag, 13, "rowsCut", RowsCutBmp()) +
+                ResBlock(kResImageTag, 14, "headCut", Le32(12) + "BM0123456789") +
+                ResBlock(kResImageListTag, 20, "withHalf", ListPayload(1, {"logo", "half"})) +
+                ResBlock(kResImageList8Tag, 21, "withRowsCut", ListPayload(1, {"rowsCut"})));
+    }
+    // A whole 'imag' payload: a 24-bit BMP of 4 x 4 whose pixel rows end
+    // after the first.
+    static std::string RowsCutBmp() {
+        codectest::BmpLayout layout;
+        layout.width = 4;
+        layout.height = 4;
+        layout.pixels = codectest::Bytes(12, 0x40);
+        const codectest::Bytes bmp = codectest::MakeBmp(layout);
+        return Le32(uint32_t(bmp.size())) + std::string(bmp.begin(), bmp.end());
     }
     // A whole 'imag' payload whose PNG ends half way through its pixels.
     static std::string HalfPng() {
@@ -62,6 +79,14 @@ protected:
         }
         const std::string png = ImagePayload(big).substr(4);
         return Le32(uint32_t(png.size() / 2)) + png.substr(0, png.size() / 2);
+    }
+    // Every alert's text, one a line, for a failure's message.
+    std::string Texts() const {
+        std::string out;
+        for (const auto& alert : app.m_Alerts) {
+            out += alert.text + "\n";
+        }
+        return out;
     }
     CImage logo, badge;
 };
@@ -188,6 +213,70 @@ TEST_F(ImageResources, ALoadWithoutMemoryIsLeftToItsCallerToShow) {
         EXPECT_GT(refused, 0) << "some load ran out of memory";
     }
     EXPECT_TRUE(SamePixels(image, logo));
+}
+
+// A damaged block is shown once, with its own error, however it is asked
+// for: a BMP that cannot be read by the BMP reader's alert alone, not the
+// loader's as well, and an image list's damaged member by what its own
+// load showed, not once more as a member not found. A block that cannot be
+// looked for in a file that is there (a closed file) is shown too, by the
+// loader: only a block that is not there and a lack of memory are the
+// caller's to show.
+TEST_F(ImageResources, ADamagedBlockIsShownOnceWithItsOwnError) {
+    const std::string bmp = std::string(ErrorMessage(eGenericFailure)) + "\n";
+    const std::string rowsCut =
+        bmp + "Error reading BMP file - pixel row read cut off before end of row.";
+    const std::string headCut =
+        bmp + "Unexpected end of file (header was unable to be fully read).";
+    const std::string loadFailed =
+        std::string(ErrorMessage(eResourceReadError)) + "\nImage failed to load from resources.";
+    const gCString rowsName = S("rowsCut"), headName = S("headCut"), halfList = S("withHalf"),
+                   bmpList = S("withRowsCut"); // made with memory, before any alert
+    CImage image;
+    CImage8 mask;
+    gCImageList list(1);
+    // A loaded object is deleted again unless a pool holds it.
+    const auto loaded = [](auto* object) {
+        const bool any = object != nullptr;
+        if (object && !object->IsPooled()) {
+            delete object;
+        }
+        return any;
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> load;
+        std::string alert;
+    } kCases[] = {
+        {"a BMP cut in its rows", [&] { return !image.GetFromRes(rowsName, nullptr, nullptr); },
+         rowsCut},
+        {"the same as an 8-bit image", [&] { return !mask.GetFromRes(rowsName, nullptr, nullptr); },
+         rowsCut},
+        {"a new image of a BMP cut in its header",
+         [&] { return loaded(CImage::CreateFromRes(headName, nullptr, nullptr)); }, headCut},
+        {"a shared 8-bit image of it",
+         [&] { return loaded(CImage8::CreateSharedFromRes(14, nullptr, nullptr)); }, headCut},
+        {"a list of a PNG cut half way",
+         [&] { return !list.GetFromRes(halfList, nullptr, nullptr); }, loadFailed},
+        {"an 8-bit list of the BMP cut in its rows",
+         [&] { return loaded(gCImageList8::CreateFromRes(bmpList, nullptr, nullptr)); }, rowsCut},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        app.m_Alerts.clear();
+        EXPECT_FALSE(c.load());
+        EXPECT_EQ(app.m_Alerts.size(), 1u) << Texts();
+        if (!app.m_Alerts.empty()) {
+            EXPECT_EQ(app.m_Alerts[0].text, c.alert);
+        }
+    }
+
+    app.m_Alerts.clear();
+    (void)file.Close(); // the file is still there, but cannot be searched
+    const error closed = image.GetFromRes(S("logo"), nullptr, nullptr);
+    EXPECT_NE(closed, eNoError);
+    ASSERT_EQ(app.m_Alerts.size(), 1u) << Texts();
+    EXPECT_EQ(app.m_Alerts[0].text, loadFailed);
 }
 
 TEST_F(ImageResources, SharedImagesComeFromThePool) {

@@ -193,3 +193,38 @@ TEST_F(TxImWidgetTest, LoadsImagesAndTextsButNoChildren) {
     ASSERT_FALSE(Details().empty());
     EXPECT_EQ(Details()[0], "Unrecognised chunk in widget.");
 }
+
+// A picture of the widget whose block is damaged (its image, shared or
+// not, or its list's member) is shown once, by what read the block: the
+// widget adds nothing of its own to it.
+TEST_F(TxImWidgetTest, ADamagedPictureIsShownOnceByWhatReadIt) {
+    const std::string sizeFailed = "Image load size failed.";
+    const std::string headerCut = "Unexpected end of file (header was unable to be fully read).";
+    const struct {
+        const char* name;
+        std::string picture; // the 'imag' payload
+        CWidgetChunks chunks;
+        std::string alert;
+    } kCases[] = {
+        {"a count past the block", WriterInt32(1000) + "abc", CWidgetChunks().String("imag", "Pic"),
+         sizeFailed},
+        {"a BMP cut in its header, shared", WriterInt32(12) + "BM0123456789",
+         CWidgetChunks().String("imag", "Pic").Int("imsh", 1), headerCut},
+        {"a list's BMP cut in its header", WriterInt32(12) + "BM0123456789",
+         CWidgetChunks().String("imls", "Pics"), headerCut},
+    };
+    int32_t id = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        m_Services.m_Alerts.clear();
+        m_Index.ClearContents();
+        Write({WriterBlock("imag", ++id, "Pic", c.picture),
+               WriterBlock("imlt", ++id, "Pics",
+                           WriterInt32(1) + WriterInt32(1) + WriterUnits("Pic") +
+                               std::string("\n\0\r\0", 4)),
+               WidgetBlock("tiwg", ++id, "Button", c.chunks)});
+        EXPECT_EQ(CTxImWidget::CreateFromRes(Units("Button"), nullptr, nullptr), nullptr);
+        EXPECT_EQ(Details(), std::vector<std::string>{c.alert});
+        ASSERT_EQ(m_File.Close(), eNoError); // the next case writes its own file
+    }
+}

@@ -59,18 +59,19 @@ template <class Image, class List, class Widget, class Holder>
 error ApplyImageHolder(Widget& widget, Holder& holder, gCFile* file, const SImageTexts& texts) {
     error e = eNoError;
     if (holder.m_ImageName.GetLength() > 0) {
-        std::unique_ptr<Image, SDeleteUnlessPooled> image;
+        Image* loaded = nullptr;
         if (holder.m_fSharedImage) {
-            image.reset(Image::CreateSharedFromRes(holder.m_ImageName, file, nullptr));
-            if (!image) {
-                return Fail(eResourceReadError, eResourceNotFound, texts.sharedLoad);
+            e = Image::LoadSharedFromRes(holder.m_ImageName, file, nullptr, loaded);
+            if (e != eNoError) {
+                return PictureLoadFailed(e, eResourceNotFound, texts.sharedLoad);
             }
         } else {
-            image.reset(Image::CreateFromRes(holder.m_ImageName, file, nullptr));
-            if (!image) {
-                return Fail(eResourceReadError, eCreateFailed, texts.load);
+            e = Image::LoadFromRes(holder.m_ImageName, file, nullptr, loaded);
+            if (e != eNoError) {
+                return PictureLoadFailed(e, eCreateFailed, texts.load);
             }
         }
+        std::unique_ptr<Image, SDeleteUnlessPooled> image(loaded);
         e = widget.SetImage(image.get(), 0, 0);
         if (widget.Image() == image.get()) {
             (void)image.release(); // the widget holds it now
@@ -84,11 +85,12 @@ error ApplyImageHolder(Widget& widget, Holder& holder, gCFile* file, const SImag
         return holder.m_fSizeToImage ? widget.ResizeAroundImage(0) : eNoError;
     }
     if (holder.m_ImageListName.GetLength() > 0) {
-        std::unique_ptr<List, SDeleteUnlessPooled> list(
-            List::CreateFromRes(holder.m_ImageListName, file, nullptr));
-        if (!list) {
-            return Fail(eResourceReadError, eCreateFailed, texts.listLoad);
+        List* loaded = nullptr;
+        e = List::LoadFromRes(holder.m_ImageListName, file, nullptr, loaded);
+        if (e != eNoError) {
+            return PictureLoadFailed(e, eCreateFailed, texts.listLoad);
         }
+        std::unique_ptr<List, SDeleteUnlessPooled> list(loaded);
         e = widget.SetImageList(list.get());
         if (widget.ImageList() == list.get()) {
             (void)list.release(); // the widget holds it now

@@ -25,6 +25,7 @@
 #include "testsupport/FileIO/ResourceFileFixture.h"
 #include "testsupport/imaging/Goldens.h"
 #include "testsupport/widgets/WidgetBlockWriter.h"
+#include "widgets/Backdrop.h"
 #include "widgets/CoWidget.h"
 #include "widgets/FrameWidget.h"
 #include "widgets/ImWidget.h"
@@ -682,6 +683,89 @@ TEST_F(WidgetResources, AShortPanelChunkShowsItsText) {
         EXPECT_EQ(CMaskWidget::CreateFromRes(Text(name), nullptr, nullptr), nullptr);
         ASSERT_FALSE(Details().empty());
         EXPECT_EQ(Details().back(), text);
+        ClearAlerts();
+    }
+}
+
+namespace {
+
+// An 'imag' block whose picture cannot be read: a PNG ended half way, a
+// BMP ended in its header, or a byte count past the block.
+std::string DamagedImageBlock(const std::string& folder, int32_t id, const std::string& name,
+                              const std::string& damage) {
+    if (damage == "bmp") {
+        return WriterBlock("imag", id, name, WriterInt32(12) + "BM0123456789");
+    }
+    if (damage == "count") {
+        return WriterBlock("imag", id, name, WriterInt32(1000) + "abc");
+    }
+    // Past the tag, size, id, name with its line end, and byte count.
+    const size_t header = 4 + 4 + 4 + WriterUnits(name).size() + 4 + 4;
+    const std::string png = ImageBlock(folder, id, name, 24, 16, 0xFF808080u).substr(header);
+    return WriterBlock("imag", id, name,
+                       WriterInt32(uint32_t(png.size() / 2)) + png.substr(0, png.size() / 2));
+}
+
+} // namespace
+
+// A widget's picture (its image, shared or not, or a member of its image
+// list, for the image, mask and backdrop classes) whose block is damaged is
+// shown once, by what read the block and with its error: the widget, the
+// list and the image loader add nothing to what the BMP reader or the
+// image loader showed. A picture that is not there stays the widget's to
+// show (AShortPanelChunkShowsItsText).
+TEST_F(WidgetResources, ADamagedPictureIsShownOnceWithItsOwnError) {
+    const std::string read = std::string(ErrorMessage(eResourceReadError)) + "\n";
+    const std::string pngCut = read + "Image failed to load from resources.";
+    const std::string pngCut8 = read + "Image8 failed to load from resources.";
+    const std::string countCut = read + "Image load size failed.";
+    const std::string bmpCut = std::string(ErrorMessage(eGenericFailure)) +
+                               "\nUnexpected end of file (header was unable to be fully read).";
+    const struct {
+        const char* name;
+        const char* type;
+        const char* damage;
+        CWidgetChunks chunks;
+        std::string alert;
+    } kCases[] = {
+        {"image, PNG", "imwg", "png", CWidgetChunks().String("imag", "Pic"), pngCut},
+        {"image, BMP", "imwg", "bmp", CWidgetChunks().String("imag", "Pic"), bmpCut},
+        {"image, count", "imwg", "count", CWidgetChunks().String("imag", "Pic"), countCut},
+        {"shared image, PNG", "imwg", "png", CWidgetChunks().String("imag", "Pic").Int("imsh", 1),
+         pngCut},
+        {"shared image, BMP", "imwg", "bmp", CWidgetChunks().String("imag", "Pic").Int("imsh", 1),
+         bmpCut},
+        {"image list, PNG", "imwg", "png", CWidgetChunks().String("imls", "List"), pngCut},
+        {"image list, BMP", "imwg", "bmp", CWidgetChunks().String("imls", "List"), bmpCut},
+        {"mask, PNG", "mkwg", "png", CWidgetChunks().String("imag", "Pic"), pngCut8},
+        {"mask, BMP", "mkwg", "bmp", CWidgetChunks().String("imag", "Pic"), bmpCut},
+        {"shared mask, PNG", "mkwg", "png", CWidgetChunks().String("imag", "Pic").Int("imsh", 1),
+         pngCut8},
+        {"mask list, BMP", "mkwg", "bmp", CWidgetChunks().String("imls", "List8"), bmpCut},
+        {"backdrop image, PNG", "bkdp", "png", CWidgetChunks().String("imag", "Pic"), pngCut},
+        {"backdrop image, BMP", "bkdp", "bmp", CWidgetChunks().String("imag", "Pic"), bmpCut},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Write({DamagedImageBlock(Posix("."), 1, "Pic", c.damage),
+               ImageListBlock(2, "List", {"Pic"}), ImageListBlock(3, "List8", {"Pic"}, "iml8"),
+               WidgetBlock(c.type, 10, "W", c.chunks)});
+        const gCString name = Text("W");
+        const std::string type = c.type;
+        std::unique_ptr<CWidget> widget;
+        if (type == "imwg") {
+            widget.reset(CImWidget::CreateFromRes(name, nullptr, nullptr));
+        } else if (type == "mkwg") {
+            widget.reset(CMaskWidget::CreateFromRes(name, nullptr, nullptr));
+        } else {
+            widget.reset(CBackdrop::CreateFromRes(name, nullptr, nullptr));
+        }
+        EXPECT_EQ(widget, nullptr);
+        EXPECT_EQ(app.m_Alerts.size(), 1u) << ::testing::PrintToString(Details());
+        if (!app.m_Alerts.empty()) {
+            EXPECT_EQ(app.m_Alerts[0].text, c.alert);
+        }
+        EXPECT_EQ(app.GetResourcePool(1)->GetCount(), 0) << "nothing damaged is pooled";
         ClearAlerts();
     }
 }
