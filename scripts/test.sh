@@ -10,8 +10,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The compiler cache keys paths below the checkout as relative ones, so a
-# fresh clone elsewhere on the machine finds what an earlier build compiled.
+# fresh clone elsewhere on the machine finds what an earlier build compiled;
+# the debug builds' working folder is left out of the key for the same
+# reason (their debug information then names the folder of the build that
+# first compiled the object).
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
 jobs=$(nproc)
 if [[ ${1:-} == --quick ]]; then
