@@ -37,8 +37,9 @@ public:
     static bool ReadShownItself(CMemBlock& block, error e);
 
     // Reading: 6 when the bytes are no image (or a reference or path is
-    // invalid), 23 when the codec cannot be made, an open error as the file
-    // gives it, else the codec's result. A failed read leaves the image as
+    // invalid), 5 when the codec cannot be made (only memory can lack for
+    // a known type), an open error as the file gives it, else the codec's
+    // result. A failed read leaves the image as
     // it was: size, pixels and compressed form (the codecs decode into an
     // image of their own and hand the pixels over on success).
     static error ReadImage(gCStream& stream, CImage& image);

@@ -49,16 +49,36 @@ oil_lit() {
   [ "${r:-0}" -ge 215 ]
 }
 # How many pixels differ between shots $1 and $2, in the region $3 when
-# given (<w>x<h>+<x>+<y>).
+# given (<w>x<h>+<x>+<y>). A shot that is not there, or two that compare
+# cannot read as a count of pixels, fail the script naming them: never
+# taken as the same, nor as a change.
 differing() {
-  local region=${3:-}
+  local region=${3:-} shot count
+  for shot in "$1" "$2"; do
+    if [ ! -f "$shots/$shot.png" ]; then
+      comparison_failed "no shot $shot to compare ($shots/$shot.png is missing)"
+      return 1
+    fi
+  done
   if [ -n "$region" ]; then
-    compare -metric AE \( "$shots/$1.png" -crop "$region" +repage \) \
-      \( "$shots/$2.png" -crop "$region" +repage \) null: 2>&1
+    count=$(compare -metric AE \( "$shots/$1.png" -crop "$region" +repage \) \
+      \( "$shots/$2.png" -crop "$region" +repage \) null: 2>&1)
   else
-    compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1
+    count=$(compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1)
   fi
+  if ! [[ $count =~ ^[0-9][0-9.e+]*$ ]]; then
+    comparison_failed "could not compare the shots $1 and $2: $count"
+    return 1
+  fi
+  echo "$count"
 }
+# differing is read through $( ), where fail would end only that subshell:
+# the reason goes to the script's own shell, which fails with it at once.
+comparison_failed() {
+  printf '%s\n' "$1" >"$work/comparison-failed"
+  kill -USR1 $$
+}
+trap 'fail "$(cat "$work/comparison-failed")"' USR1
 # Takes shot $1 again and again until two in a row are the same and the
 # command after it accepts the shot: the program has finished drawing.
 settled() { settled_by shoot "$@"; }
@@ -84,16 +104,11 @@ spectrum_shown() {
   read -r r g b < <(pixel "$1" 562 621)
   [ "${r:-255}" -lt 60 ] && [ "${g:-0}" -gt 200 ] && [ "${b:-0}" -gt 200 ]
 }
-# Whether shots $1 and $2 are the same, pixel for pixel. A shot that is
-# not there, or two that compare cannot read as a count of pixels, fail
-# the script naming them: never taken as the same, nor as a change.
+# Whether shots $1 and $2 are the same, pixel for pixel; both must be
+# there, as for differing.
 same_as() {
-  local shot count
-  for shot in "$1" "$2"; do
-    [ -f "$shots/$shot.png" ] || fail "no shot $shot to compare ($shots/$shot.png is missing)"
-  done
-  count=$(differing "$1" "$2")
-  [[ $count =~ ^[0-9][0-9.e+]*$ ]] || fail "could not compare the shots $1 and $2: $count"
+  local count
+  count=$(differing "$1" "$2") || fail "could not compare the shots $1 and $2"
   [ "$count" = 0 ]
 }
 # Whether shot $1 differs from shot $2; both must be there, as for same_as.

@@ -31,8 +31,9 @@ error CCanvas::CreateProject(CProjectInfo* info) {
     m_nFirstInvalidRow = 0x7FFFFFFF;
     m_nLastInvalidRow = -1;
     // A paper that cannot be laid leaves grain 0 on a usable project, which
-    // then claims no paper. A damaged or missing paper was told by its
-    // loader; one that memory ran out for is told here, once.
+    // then claims no paper. A damaged paper was told by its loader; one
+    // that memory ran out for is told here, once. A paper missing from the
+    // resource file is laid as plain paper, untold.
     if (const error laid = FillBumpWithCanvasTexture(0); laid != eNoError) {
         m_nPaperTexture = kUnknownPaper;
         if (laid == eOutOfMemory) {
