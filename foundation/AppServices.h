@@ -106,6 +106,14 @@ public:
     // coordinates: a click is decided where it ended, not where the pointer
     // has gone since the program last looked.
     virtual gCPoint CursorLocAtRelease() const { return CursorLoc(); }
+    // Whether the pointer of the press being handled has gone further from
+    // where its button went down than `across` in x or `down` in y, also
+    // between two looks: a look follows the pointer to where it is now,
+    // passing over the moves that came meanwhile, and a drag that went out
+    // and came back has still gone. 1 with the first place it went past, in
+    // desktop coordinates; 0 while it has not, or when no press is handled
+    // (a handler then judges by the places it saw).
+    virtual int32_t PressWentPast(int32_t, int32_t, gCPoint&) const { return 0; }
     // One idle tick from inside a modal loop.
     virtual error AppHeartbeat() { return eNoError; }
     // Dispatches what is waiting, without waiting; 0.

@@ -102,22 +102,34 @@ int32_t CAppMac::StillDown(int32_t button) const {
     if (!press) {
         return PumpedState().IsButtonDown(button) && !m_pInput->ButtonEventWaiting();
     }
-    // The press's own records in the order they came: each look follows
-    // the next one, a move as a held drag's, until its own release. A drag
-    // that came whole with its release is followed as one held; a press
-    // whose release came with later clicks ends at that release.
+    // The press's own records in the order they came: each look reads on
+    // through every one that waits, up to its own release, so the handling
+    // sees where the pointer is now and draws once for all of them. A drag
+    // that came whole with its release ends in one look; a press whose
+    // release came with later clicks ends at that release.
     if (press->button != button || press->released) {
         return 0;
     }
-    (void)m_pInput->ReadAhead(); // nothing waiting: still held, as the hand holds it
+    (void)m_pInput->ReadOn(); // nothing waiting: still held, as the hand holds it
     return press->released ? 0 : 1;
 }
 
 const SPressRecords* CAppMac::ReleasedPress() const {
     const SPressRecords* press = HandledPress();
-    while (press && !press->released && m_pInput->ReadAhead()) {
+    if (press && !press->released) {
+        (void)m_pInput->ReadOn(); // still held when its release has not come
     }
     return press;
+}
+
+int32_t CAppMac::PressWentPast(int32_t across, int32_t down, gCPoint& first) const {
+    const SPressRecords* press = HandledPress();
+    const gCPoint* past = press ? press->FirstPast(across, down) : nullptr;
+    if (!past) {
+        return 0;
+    }
+    first = m_pMainWnd ? *past + m_pMainWnd->ContentOrigin() : *past;
+    return 1;
 }
 
 int32_t CAppMac::LButtonStillDown() const {

@@ -54,6 +54,8 @@ public:
     // release; where the pointer is while it is still held); outside a
     // press, the newest release.
     gCPoint CursorLocAtRelease() const override;
+    // Of the handled press's records read so far.
+    int32_t PressWentPast(int32_t across, int32_t down, gCPoint& first) const override;
 
     void HideSystemCursor() override;
     void ShowSystemCursor() override;

@@ -1,6 +1,7 @@
 #include "platform/detail/InputQueue.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/detail/KeyTable.h"
@@ -83,11 +84,32 @@ void SPressRecords::Read(const CInputEvent& e) {
     }
     pointer = e.point;
     modifiers = e.modifiers;
+    Reach(e.point);
     if (e.kind == EInputKind::eMouseUp && e.button == button) {
         released = true;
         releasePoint = e.point;
         releaseModifiers = e.modifiers;
     }
+}
+
+void SPressRecords::Reach(gCPoint at) {
+    const int64_t x = std::abs(int64_t(at.x) - origin.x);
+    const int64_t y = std::abs(int64_t(at.y) - origin.y);
+    if (x > m_nReachX || y > m_nReachY) {
+        m_nReachX = std::max(m_nReachX, x);
+        m_nReachY = std::max(m_nReachY, y);
+        reaches.push_back(at);
+    }
+}
+
+const gCPoint* SPressRecords::FirstPast(int32_t across, int32_t down) const {
+    for (const gCPoint& at : reaches) {
+        if (std::abs(int64_t(at.x) - origin.x) > across ||
+            std::abs(int64_t(at.y) - origin.y) > down) {
+            return &at;
+        }
+    }
+    return nullptr;
 }
 
 bool CInputQueue::TakeNext(CInputEvent& e) {
@@ -121,6 +143,7 @@ void CInputQueue::BeginPress(const CInputEvent& press) {
     SPressRecords records;
     records.button = press.button;
     records.serial = press.serial;
+    records.origin = press.point;
     records.pointer = press.point;
     records.modifiers = press.modifiers;
     m_aPresses.push_back(records);
@@ -143,18 +166,15 @@ std::deque<CInputEvent>::const_iterator CInputQueue::After(uint32_t serial) cons
     });
 }
 
-bool CInputQueue::ReadAhead() {
+bool CInputQueue::ReadOn() {
     if (m_aPresses.empty()) {
         return false;
     }
     SPressRecords& press = m_aPresses.back();
     bool read = false;
-    for (auto it = After(press.serial); it != m_Queue.end(); ++it) {
+    for (auto it = After(press.serial); it != m_Queue.end() && !press.released; ++it) {
         press.Read(*it);
         read = true;
-        if (IsMouse(*it)) {
-            break;
-        }
     }
     return read;
 }

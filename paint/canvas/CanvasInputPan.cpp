@@ -38,11 +38,14 @@ error CCanvas::CanvasRDown(void* user, CWidget* widget, CWidget*& capture, gCPoi
     // Only a widget that went modal is taken off the stack again.
     const bool modal = backdrop && backdrop->DoModal(widget) == eNoError;
     bool dragging = false;
-    // The pointer at `at`: past the threshold the press is a drag, and the
+    // The pointer at `at`: past the threshold the press is a drag, also
+    // one that went past it between two looks and came back, and the
     // painting follows it.
     const auto follow = [&](gCPoint at) {
+        gCPoint first;
         if (!dragging && (std::abs(int64_t(at.x) - start.x) > kPanThreshold ||
-                          std::abs(int64_t(at.y) - start.y) > kPanThreshold)) {
+                          std::abs(int64_t(at.y) - start.y) > kPanThreshold ||
+                          (app && app->PressWentPast(kPanThreshold, kPanThreshold, first)))) {
             dragging = true;
         }
         if (dragging && at != anchor) {

@@ -5,10 +5,12 @@
 // and stays queued until the event loop takes it.
 //
 // A press being handled is judged by its own records, in the order they
-// came, however much input came after it before it was handled: its
-// handling reads on through the records after it (ReadAhead) to follow its
-// moves and find its own release. A record read ahead stays queued and
-// still reaches the window in its turn.
+// came, however much input came after it before it was handled: each look
+// of its handling reads on through every record that waits after it, up to
+// and including its own release (ReadOn), so the handling sees where the
+// pointer is now, and keeps what the moves it passed over decide (how far
+// the drag went). A record read ahead stays queued and still reaches the
+// window in its turn.
 
 #include <cstdint>
 #include <deque>
@@ -27,14 +29,27 @@ class CSDLInput;
 struct SPressRecords {
     int32_t button = 0;  // as the state gave it: Super+left is the right
     uint32_t serial = 0; // the newest record read
+    gCPoint origin;      // where the button went down
     gCPoint pointer;
     uint32_t modifiers = 0;
     bool released = false;
     gCPoint releasePoint;
     uint32_t releaseModifiers = 0;
+    // Each place the pointer went further from the origin than it had
+    // before, across or down, in the order it went there: the first place
+    // past any distance is among them.
+    std::vector<gCPoint> reaches;
 
     // Takes in the record that came next.
     void Read(const CInputEvent& e);
+    // The first place read that lies further than `across` from the origin
+    // in x or further than `down` in y; null while none does.
+    const gCPoint* FirstPast(int32_t across, int32_t down) const;
+
+private:
+    void Reach(gCPoint at);
+    int64_t m_nReachX = 0;
+    int64_t m_nReachY = 0;
 };
 
 class CInputQueue {
@@ -80,11 +95,10 @@ public:
     void EndPress();
     // The innermost press being handled; null when none is.
     const SPressRecords* Press() const;
-    // Reads, for the innermost press, the waiting records after those it
-    // has read, up to and including the next mouse record (a move, press or
-    // release): the next step of the pointer its handling follows. False
-    // when none waits.
-    bool ReadAhead();
+    // Reads, for the innermost press, every waiting record after those it
+    // has read, up to and including its own release: where its pointer is
+    // now. False when none waits.
+    bool ReadOn();
     // The waiting records the innermost press has not read; all of them
     // when no press is handled.
     int32_t UnreadCount() const;

@@ -2,7 +2,8 @@
 // the real application object, its window and its input queue: input that
 // came while the program was busy (queued before the press is handled) is
 // judged press by press, each by its own moves, release and modifiers, in
-// the order it came.
+// the order it came; each look follows the press to where its records have
+// come now, however many wait.
 
 #include <gtest/gtest.h>
 
@@ -77,12 +78,14 @@ TEST_F(PressRecords, EachPressIsJudgedByItsOwnRecords) {
         {"a tap, then a click elsewhere",
          [&](CInputScript& s) { s.Move(a).Click(a).Move(b).Click(b); },
          {{"left", {}, a, false}, {"left", {}, b, false}}},
+        // A drag that came whole is followed to its release at the first
+        // look.
         {"a drag that came whole with its release",
          [&](CInputScript& s) { s.Move(a).Drag(a, gCPoint(130, 120), 3); },
-         {{"left", {{110, 106}, {120, 113}, {130, 120}}, {130, 120}, false}}},
+         {{"left", {}, {130, 120}, false}}},
         {"a drag, then a click elsewhere",
          [&](CInputScript& s) { s.Move(a).Drag(a, gCPoint(120, 100), 2).Move(b).Click(b); },
-         {{"left", {{110, 100}, {120, 100}}, {120, 100}, false}, {"left", {}, b, false}}},
+         {{"left", {}, {120, 100}, false}, {"left", {}, b, false}}},
         {"a right drag with a left click during it",
          [&](CInputScript& s) {
              s.Move(a).Press(a, kButtonSecondary).Move(gCPoint(110, 100)).Click(gCPoint(110, 100));
@@ -90,8 +93,7 @@ TEST_F(PressRecords, EachPressIsJudgedByItsOwnRecords) {
          },
          // The left click is handled once the right press has been, in its
          // turn.
-         {{"right", {{110, 100}, {110, 100}, {110, 100}, {120, 100}}, {120, 100}, false},
-          {"left", {}, gCPoint(110, 100), false}}},
+         {{"right", {}, {120, 100}, false}, {"left", {}, gCPoint(110, 100), false}}},
         {"a release with Alt, then a click without",
          [&](CInputScript& s) {
              s.Move(a).Press(a).Release(a, kButtonPrimary, kModOption).Move(b).Click(b);
@@ -119,9 +121,12 @@ TEST_F(PressRecords, EachPressIsJudgedByItsOwnRecords) {
 }
 
 // A press still held when it is handled: its loop goes on as long as the
-// hand holds it, and ends at its release when that comes.
-TEST_F(PressRecords, AHeldPressEndsAtItsReleaseWhenItComes) {
+// hand holds it. Each look follows it to where its records have come now,
+// passing over every move that waits, and keeps how far those moves went;
+// it ends at its release when that comes.
+TEST_F(PressRecords, EachLookFollowsThePressToWhereItsRecordsHaveCome) {
     const gCPoint a(50, 60), b(70, 60);
+    const auto right = [a](int32_t dx) { return gCPoint(a.x + dx, a.y); };
     bool handled = false;
     backdrop->m_OnEvent = [&] {
         if (handled || backdrop->m_aEvents.back().rfind("LDown", 0) != 0) {
@@ -129,13 +134,31 @@ TEST_F(PressRecords, AHeldPressEndsAtItsReleaseWhenItComes) {
         }
         handled = true;
         const gCPoint origin = Desktop(gCPoint(0, 0));
+        gCPoint first;
         EXPECT_EQ(app.LButtonStillDown(), 1);
         EXPECT_EQ(app.LButtonStillDown(), 1) << "nothing came: still held";
         EXPECT_EQ(app.CursorLocAtRelease() - origin, a) << "not released yet: where it is";
-        Script().Move(b).Release(b).Move(a).Click(a); // queued, not yet handled
+        EXPECT_EQ(app.PressWentPast(0, 0, first), 0) << "it has not moved";
+        // Out 40 pixels right a pixel at a time and back to 2, a thousand
+        // moves in all, queued before the next look.
+        CInputScript moves = Script();
+        gCPoint last;
+        for (int32_t i = 0; i < 1000; ++i) {
+            const int32_t phase = i % 78; // 1..40 out, then 39..2 back
+            last = right(phase < 40 ? phase + 1 : 79 - phase);
+            moves.Move(last);
+        }
         EXPECT_EQ(app.LButtonStillDown(), 1);
+        EXPECT_EQ(app.Input().UnreadCount(), 0) << "one look read them all";
+        EXPECT_EQ(app.CursorLoc() - origin, last);
+        ASSERT_EQ(app.PressWentPast(3, 3, first), 1);
+        EXPECT_EQ(first - origin, right(4)) << "the first place past 3";
+        ASSERT_EQ(app.PressWentPast(39, 39, first), 1);
+        EXPECT_EQ(first - origin, right(40));
+        EXPECT_EQ(app.PressWentPast(40, 0, first), 0) << "never past 40, never off its row";
+        Script().Move(b).Release(b).Move(a).Click(a); // queued, not yet handled
+        EXPECT_EQ(app.LButtonStillDown(), 0) << "its release came";
         EXPECT_EQ(app.CursorLoc() - origin, b);
-        EXPECT_EQ(app.LButtonStillDown(), 0);
         EXPECT_EQ(app.CursorLocAtRelease() - origin, b);
         EXPECT_EQ(app.LButtonStillDown(), 0) << "a later press is not this one";
     };
@@ -143,6 +166,8 @@ TEST_F(PressRecords, AHeldPressEndsAtItsReleaseWhenItComes) {
     EXPECT_TRUE(handled);
     EXPECT_EQ(backdrop->m_aEvents.back(), "LUp 50,60");
     EXPECT_EQ(app.Input().GetCount(), 0);
+    gCPoint first;
+    EXPECT_EQ(app.PressWentPast(0, 0, first), 0) << "no press is handled";
 }
 
 } // namespace

@@ -50,13 +50,20 @@ using PanelSupport::GiveStep;
 using PanelSupport::Heartbeat;
 using PanelSupport::ReleasePoint;
 using PanelSupport::WaitForInput;
+using PanelSupport::WentPast;
 
 float Clamped01(float value) {
     return std::clamp(value, 0.0f, 1.0f);
 }
 
 int32_t GripX(float weight) {
-    return int32_t(RoundHalfAway(1.0f + CBrushPicker::kGripScale * weight));
+    return int32_t(
+        RoundHalfAway(float(CBrushPicker::kGripLeft) + CBrushPicker::kGripScale * weight));
+}
+
+// The weight the grip's place stands for; GripX's inverse.
+float WeightAtGrip(int32_t x) {
+    return float(x - CBrushPicker::kGripLeft) / CBrushPicker::kGripScale;
 }
 
 } // namespace
@@ -373,15 +380,22 @@ error CBrushPicker::BrushSizeLDown(void* user, CWidget* widget, CWidget*& taker,
     int32_t origin = 0;
     int32_t last = 0;
     // The pointer at the desktop point: past the start the press is a drag,
-    // and each new place sets the size. False once a set failed.
+    // measured from the first place past it (where the pointer went past
+    // between two looks, or this one), and each new place sets the size.
+    // False once a set failed.
     const auto follow = [&](gCPoint at) {
         widget->DesktopToLocal(at);
         if (!dragging) {
-            if (std::abs(at.x - press.x) > kDragStart) {
-                dragging = true;
-                origin = last = at.x;
+            gCPoint first;
+            if (WentPast(kDragStart, first)) {
+                widget->DesktopToLocal(first);
+            } else if (std::abs(at.x - press.x) > kDragStart) {
+                first = at;
+            } else {
+                return true;
             }
-            return true;
+            dragging = true;
+            origin = last = first.x;
         }
         if (at.x == last) {
             return true;
@@ -463,10 +477,19 @@ CWidget* CBrushPicker::Grip() const {
 }
 
 void CBrushPicker::SendGripWeight() {
-    if (CWidget* grip = Grip()) {
-        float weight = float(grip->Rect().left) / kGripScale;
-        (void)SetBackboneData(eCmdPressureWeight, this, ChannelValueOf(&weight)); // kept as is
+    CWidget* grip = Grip();
+    if (!grip) {
+        return;
     }
+    // A grip still where the weight put it keeps the weight as it is: its
+    // place is the weight rounded to a pixel, and opening and closing the
+    // pop-up changes nothing.
+    float weight = 0.0f;
+    const bool known = GetBackboneData(eCmdPressureWeight, this, ChannelValueOf(&weight)) == 0;
+    if (!known || GripX(weight) != grip->Rect().left) {
+        weight = WeightAtGrip(grip->Rect().left);
+    }
+    (void)SetBackboneData(eCmdPressureWeight, this, ChannelValueOf(&weight)); // kept as is
 }
 
 void CBrushPicker::ClosePopup() {
@@ -517,7 +540,11 @@ error CBrushPicker::PressureClick(void* user, CWidget* widget, CWidget*& taker, 
         const auto follow = [&](gCPoint at, bool held) {
             widget->DesktopToLocal(at);
             if (!dragging) {
-                if (std::abs(at.x - press.x) <= kPressureDragStart) {
+                // Also a drag that went past the start between two looks
+                // and came back.
+                gCPoint first;
+                if (std::abs(at.x - press.x) <= kPressureDragStart &&
+                    !WentPast(kPressureDragStart, first)) {
                     return false;
                 }
                 dragging = true;
@@ -579,7 +606,7 @@ error CBrushPicker::PressureGripClick(void* user, CWidget* widget, CWidget*& tak
     };
     const auto place = [&](int32_t x) {
         (void)widget->SetXPos(x, 1);
-        float weight = float(x) / kGripScale;
+        float weight = WeightAtGrip(x);
         (void)picker->SetBackboneData(eCmdPressureWeight, picker, ChannelValueOf(&weight));
     };
     int32_t last = Cursor().x;

@@ -37,7 +37,9 @@ public:
     static constexpr int32_t kToolButtons = 7;
     static constexpr uint32_t kHideID = 743;
     static constexpr uint32_t kStyleID = 750;
-    // The grip's run inside the pop-up: the weight is x / kGripScale.
+    // The grip's run inside the pop-up: the weight is
+    // (x - kGripLeft) / kGripScale, none at the left end and all at the
+    // right.
     static constexpr int32_t kGripLeft = 1;
     static constexpr int32_t kGripRight = 194;
     static constexpr float kGripScale = 193.0f;

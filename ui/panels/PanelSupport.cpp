@@ -1,5 +1,6 @@
 #include "ui/panels/PanelSupport.h"
 
+#include <cstdint>
 #include <new>
 
 #include "foundation/AppServices.h"
@@ -45,6 +46,11 @@ gCPoint Cursor() {
 gCPoint ReleasePoint() {
     CAppServices* services = CAppServices::Get();
     return services ? services->CursorLocAtRelease() : gCPoint();
+}
+
+bool WentPast(int32_t across, gCPoint& first) {
+    CAppServices* services = CAppServices::Get();
+    return services && services->PressWentPast(across, INT32_MAX, first);
 }
 
 error GiveStep(CWidget* widget, float start, float target, float stepInterval) {

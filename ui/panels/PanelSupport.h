@@ -39,6 +39,10 @@ gCPoint Cursor();
 // Where the pointer was at the latest button release, in desktop
 // coordinates.
 gCPoint ReleasePoint();
+// Whether the handled press's pointer has gone further than `across` from
+// where the button went down, in x, also between two looks; the first
+// place it went past, in desktop coordinates.
+bool WentPast(int32_t across, gCPoint& first);
 
 // Whether the backdrop point lies on the widget's holder (its parent: the
 // panel or box the control sits in). A pick from the screen takes nothing

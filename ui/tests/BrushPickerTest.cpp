@@ -427,8 +427,11 @@ TEST_F(BrushPickerTest, TheGripAnOutsidePressAndAMissingGrip) {
         bool grip; // else a press outside
         std::vector<double> sent;
     } kCases[] = {
-        {"grip dragged past the end", true, {194.0 / 193.0, 194.0 / 193.0}},
-        {"press outside", false, {98.0 / 193.0}},
+        // The grip's run ends at all of the weight, none past it; closed
+        // with the grip where the weight put it, the weight stays as it
+        // was.
+        {"grip dragged past the end", true, {1.0, 1.0}},
+        {"press outside", false, {0.5}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -711,7 +714,8 @@ TEST_F(BrushPickerRun, APressureDragMadeAllAtOnceSetsTheWeight) {
     const auto grip = [this] {
         return Middle(AreaOf(Backdrop()->FindByID(CBrushPicker::kGripID)));
     };
-    // The grip stands at 1 + 193 x 0.5, halves away: 98.
+    // The grip stands at 1 + 193 x 0.5, halves away: 98; the weight at x is
+    // (x - 1) / 193.
     const struct {
         const char* name;
         std::function<void()> hand;
@@ -726,7 +730,7 @@ TEST_F(BrushPickerRun, APressureDragMadeAllAtOnceSetsTheWeight) {
              tap(button);
              drag(grip(), 40);
          },
-         138.0f / 193.0f, false},
+         137.0f / 193.0f, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -60,6 +60,18 @@ public:
         return CSMKApp::PumpMessage();
     }
 
+    // Each idle tick: a modal loop's look ends with one, and draws what
+    // changed. Counted, then m_OnIdle runs (new input arriving meanwhile).
+    error OnIdle(uint32_t unused) override {
+        ++m_nIdles;
+        if (m_OnIdle) {
+            m_OnIdle();
+        }
+        return CSMKApp::OnIdle(unused);
+    }
+
+    int32_t m_nIdles = 0;
+    std::function<void()> m_OnIdle;
     std::vector<gCPoint> m_aPenPath;
     std::vector<std::vector<std::string>> m_aStored;
     std::vector<std::string> m_aAlerts;
@@ -110,7 +122,8 @@ protected:
         std::ofstream(PrefsPath()).flush();
         program = std::make_unique<CRunApp>();
         gCString root;
-        ASSERT_TRUE(ColonFolder(std::filesystem::path(DAUBLIN_RESOURCE_DIR).parent_path().string(), root));
+        ASSERT_TRUE(
+            ColonFolder(std::filesystem::path(DAUBLIN_RESOURCE_DIR).parent_path().string(), root));
         program->SetAppRoot(root);
         ASSERT_EQ(program->InitServices(), eNoError);
     }

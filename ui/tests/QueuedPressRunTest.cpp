@@ -126,10 +126,10 @@ TEST_F(QueuedPressRun, ATapCountsAloneAndWhenAClickElsewhereFollowsAtOnce) {
 }
 
 // The pressure button: a tap opens the pop-up, also when a click outside it
-// follows at once (that click then closes it, sending the grip's own 0.5);
-// no drag is read into the tap from the later click's release. The grip
-// dragged while a right press comes and goes follows the left drag to its
-// own release.
+// follows at once (that click then closes it, keeping the weight exactly:
+// ten times over, it does not creep); no drag is read into the tap from the
+// later click's release. The grip dragged while a right press comes and
+// goes follows the left drag to its own release.
 TEST_F(QueuedPressRun, APressureTapOpensThePopUpAndTheGripFollowsItsOwnDrag) {
     StartProgram();
     ASSERT_FALSE(HasFatalFailure());
@@ -140,21 +140,28 @@ TEST_F(QueuedPressRun, APressureTapOpensThePopUpAndTheGripFollowsItsOwnDrag) {
     ASSERT_NE(popup, nullptr);
     const gCPoint button = MiddleOf(CBrushPicker::kPressureButtonID);
     ASSERT_GT(Ground().x - button.x, 200);
-    // The grip stands at 1 + 193 x 0.5, halves away: 98.
-    constexpr float kGripHalf = 98.0f / 193.0f;
+    const auto tapThenElsewhere = [&] {
+        CInputScript script(*program);
+        Tap(Tap(script, button), Ground()).Run();
+    };
+    const auto tenTimes = [&] {
+        for (int32_t i = 0; i < 10; ++i) {
+            tapThenElsewhere();
+        }
+    };
+    // The grip stands at 1 + 193 x weight, halves away: 98 for 0.5, 59 for
+    // 0.3; the weight at x is (x - 1) / 193.
     const struct {
         const char* name;
         std::function<void()> hand;
+        float from;
         float weight;
         bool popupUp;
     } kCases[] = {
-        {"a tap", [&] { TapAt(button); }, 0.5f, true},
-        {"a tap, then a click elsewhere",
-         [&] {
-             CInputScript script(*program);
-             Tap(Tap(script, button), Ground()).Run();
-         },
-         kGripHalf, false},
+        {"a tap", [&] { TapAt(button); }, 0.5f, 0.5f, true},
+        {"a tap, then a click elsewhere", tapThenElsewhere, 0.5f, 0.5f, false},
+        {"ten taps, each followed by a click elsewhere", tenTimes, 0.5f, 0.5f, false},
+        {"ten taps at 0.3, each followed by a click elsewhere", tenTimes, 0.3f, 0.3f, false},
         {"the grip dragged 40 right, a right press made and let go after it",
          [&] {
              TapAt(button);
@@ -174,11 +181,11 @@ TEST_F(QueuedPressRun, APressureTapOpensThePopUpAndTheGripFollowsItsOwnDrag) {
                  .Release(right(80), kButtonSecondary)
                  .Run();
          },
-         138.0f / 193.0f, false},
+         0.5f, 137.0f / 193.0f, false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        SetReal(eCmdPressureWeight, 0.5f);
+        SetReal(eCmdPressureWeight, c.from);
         ASSERT_FALSE(HasFatalFailure());
         c.hand();
         ASSERT_FALSE(HasFatalFailure());
@@ -388,6 +395,198 @@ TEST_F(QueuedPressRun, AnAltPressPicksTheColourWhereItsButtonWentUp) {
         EXPECT_EQ(uint32_t(backbone->CurrentColour()), c.colour);
         EXPECT_EQ(Backdrop()->ModalCount(), 0);
     }
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
+
+// A drag of thousands of moves that came whole with its release, made while
+// the program was busy: each loop that follows it reads on to where the
+// press's records have come and draws once, so the drag ends in a few looks
+// (idle ticks), not one for each move, and ends where a slow hand's would.
+// The right button's pan on the painting, the brush preview's size and the
+// colour picker's main area.
+TEST_F(QueuedPressRun, AWholeDragOfThousandsOfMovesEndsInAFewLooks) {
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    CWidget* canvas = Backdrop()->CanvasWidget();
+    CSMKBackbone* backbone = CSMKBackbone::Registered();
+    CWidget* main = Backdrop()->FindByID(CColourPicker::kMainID);
+    ASSERT_NE(main, nullptr);
+    const gCRect mainArea = AreaOf(main);
+    ASSERT_GT(mainArea.Width(), 40);
+    ASSERT_GT(mainArea.Height(), 20);
+    constexpr int32_t kMoves = 3000;
+    constexpr int32_t kFewLooks = 10;
+    // kMoves one-pixel moves right of `from`, back and forth over `span`
+    // pixels, then on to `to` and the release there.
+    const auto drag = [&](gCPoint from, int32_t span, gCPoint to, int32_t button) {
+        CInputScript script(*program);
+        script.Move(from).Press(from, button);
+        for (int32_t i = 1; i <= kMoves; ++i) {
+            const int32_t phase = i % (2 * span);
+            script.Move(gCPoint(from.x + (phase <= span ? phase : 2 * span - phase), from.y));
+        }
+        script.Move(to).Release(to, button);
+        const int32_t idles = program->m_nIdles;
+        script.Run();
+        return program->m_nIdles - idles;
+    };
+    const gCPoint preview = MiddleOf(CBrushPicker::kPreviewID);
+    const gCPoint colourFrom(mainArea.left + 5, Middle(mainArea).y);
+    const gCPoint colourTo(mainArea.right - 8, mainArea.top + 6);
+    uint32_t colourAtTo = 0;
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        std::function<int32_t()> hand;
+        std::function<void()> expect;
+    } kCases[] = {
+        {"the right button's pan", [&] { ASSERT_EQ(canvas->SetPosition(-64, -77, 1), eNoError); },
+         [&] {
+             return drag({600, 600}, 100, {700, 660}, kButtonSecondary);
+         },
+         [&] {
+             EXPECT_EQ(canvas->Rect().left, -64 + 100);
+             EXPECT_EQ(canvas->Rect().top, -77 + 60);
+             EXPECT_EQ(Backdrop()->PanelsHidden(), 0);
+         }},
+        // A percent every two pixels past the first place beyond the start
+        // (3 pixels): (40 - 3) / 2 = 18 from 30 %.
+        {"the brush preview's size", [&] { SetReal(eCmdToolLinearSize, 0.3f); },
+         [&] { return drag(preview, 100, gCPoint(preview.x + 40, preview.y), kButtonPrimary); },
+         [&] { EXPECT_NEAR(Real(eCmdToolLinearSize), 0.48f, 1e-5); }},
+        // The colour a tap where the drag ended takes.
+        {"the colour picker's main area",
+         [&] {
+             TapAt(colourTo);
+             colourAtTo = uint32_t(backbone->CurrentColour());
+             TapAt(colourFrom);
+             ASSERT_NE(uint32_t(backbone->CurrentColour()), colourAtTo);
+         },
+         [&] { return drag(colourFrom, mainArea.Width() - 10, colourTo, kButtonPrimary); },
+         [&] { EXPECT_EQ(uint32_t(backbone->CurrentColour()), colourAtTo); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_LE(c.hand(), kFewLooks) << "looks for " << kMoves << " moves";
+        c.expect();
+        EXPECT_EQ(Backdrop()->ModalCount(), 0);
+    }
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
+
+// A right drag on the painting whose moves come faster than the program
+// draws: fifty come during each look's draw, 2,000 in all, then the
+// release. Each look follows the pan to where the pointer is now, so the
+// painting is where the hand left it within a look or two of the release,
+// never thousands of looks behind.
+TEST_F(QueuedPressRun, ADragWhoseMovesComeFasterThanItDrawsKeepsUp) {
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    CWidget* canvas = Backdrop()->CanvasWidget();
+    ASSERT_EQ(canvas->SetPosition(-64, -77, 1), eNoError);
+    const gCPoint from(600, 600);
+    constexpr int32_t kMoves = 2000;
+    constexpr int32_t kPerLook = 50;
+    int32_t sent = 0;
+    int32_t looksAfterRelease = -1;
+    program->m_OnIdle = [&] {
+        if (looksAfterRelease >= 0) {
+            ++looksAfterRelease;
+            return;
+        }
+        CInputScript script(*program); // queued, handled in its turn
+        for (int32_t i = 0; i < kPerLook && sent < kMoves; ++i) {
+            ++sent;
+            const int32_t phase = sent % 200; // out 100 and back
+            script.Move(gCPoint(from.x + (phase <= 100 ? phase : 200 - phase), from.y + 1));
+        }
+        if (sent == kMoves) {
+            script.Release(gCPoint(from.x + 30, from.y + 20), kButtonSecondary);
+            looksAfterRelease = 0;
+        }
+    };
+    const int32_t idles = program->m_nIdles;
+    CInputScript(*program).Move(from).Press(from, kButtonSecondary).Run();
+    program->m_OnIdle = nullptr;
+    EXPECT_EQ(sent, kMoves);
+    EXPECT_LE(looksAfterRelease, 2);
+    EXPECT_LE(program->m_nIdles - idles, kMoves / kPerLook + 4);
+    EXPECT_EQ(canvas->Rect().left, -64 + 30);
+    EXPECT_EQ(canvas->Rect().top, -77 + 20);
+    EXPECT_EQ(Backdrop()->PanelsHidden(), 0);
+    EXPECT_EQ(Backdrop()->ModalCount(), 0);
+    EXPECT_TRUE(program->m_aAlerts.empty());
+}
+
+// A press whose pointer went past where a drag starts and came back before
+// the next look is a drag all the same, whatever the looks saw: the
+// right button pans (there and back) and toggles no panels, the pressure
+// button sets the weight (there and back) and opens no pop-up, and the
+// brush preview sizes from the first place past its start.
+TEST_F(QueuedPressRun, APressThatWentPastItsDragStartAndCameBackIsADrag) {
+    StartProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    BareTheGround();
+    ASSERT_FALSE(HasFatalFailure());
+    CWidget* canvas = Backdrop()->CanvasWidget();
+    CWidget* popup = Backdrop()->FindByID(CBrushPicker::kPressurePopupID);
+    ASSERT_NE(popup, nullptr);
+    const float kept = Real(eCmdPressureWeight); // the tablet's, for the whole process
+    // Out 10 pixels right and back, the release where the press was.
+    const auto outAndBack = [&](gCPoint at, int32_t button) {
+        CInputScript script(*program);
+        script.Move(at).Press(at, button);
+        for (const int32_t dx : {4, 10, 4}) {
+            script.Move(gCPoint(at.x + dx, at.y));
+        }
+        script.Move(at).Release(at, button).Run();
+    };
+    const gCPoint painting(600, 700);
+    gCPoint onPainting = painting;
+    ASSERT_EQ(Backdrop()->WidgetAtPoint(onPainting), canvas);
+    const struct {
+        const char* name;
+        std::function<void()> hand;
+        std::function<void()> expect;
+    } kCases[] = {
+        {"the right button on the painting", [&] { outAndBack(painting, kButtonSecondary); },
+         [&] { EXPECT_EQ(Backdrop()->PanelsHidden(), 0); }},
+        {"the pressure button",
+         [&] {
+             SetReal(eCmdPressureWeight, 0.5f);
+             outAndBack(MiddleOf(CBrushPicker::kPressureButtonID), kButtonPrimary);
+         },
+         [&] {
+             EXPECT_EQ(popup->Visible(), 0);
+             EXPECT_NEAR(Real(eCmdPressureWeight), 0.5f, 1e-6);
+         }},
+        // From 30 %, back 4 pixels short of the first place past the start
+        // (2 pixels): -4 / 2 = -2 percent.
+        {"the brush preview",
+         [&] {
+             SetReal(eCmdToolLinearSize, 0.3f);
+             outAndBack(MiddleOf(CBrushPicker::kPreviewID), kButtonPrimary);
+         },
+         [&] { EXPECT_NEAR(Real(eCmdToolLinearSize), 0.28f, 1e-5); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const gCRect was = canvas->Rect();
+        c.hand();
+        ASSERT_FALSE(HasFatalFailure());
+        c.expect();
+        EXPECT_EQ(canvas->Rect(), was);
+        EXPECT_EQ(Backdrop()->ModalCount(), 0);
+        if (popup->Visible()) {
+            CInputScript(*program).Key(kKeyCodeEscape).Run();
+        }
+        if (Backdrop()->PanelsHidden()) {
+            CInputScript(*program).Click(painting, kButtonSecondary).Run();
+        }
+    }
+    SetReal(eCmdPressureWeight, kept);
     EXPECT_TRUE(program->m_aAlerts.empty());
 }
 
