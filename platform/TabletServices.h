@@ -41,13 +41,14 @@ public:
     void SetMacData(const CTabletPoint& point);
     // Stores a mouse record's sample as SetMacData does and queues it: the
     // pen's (window position, pressure 0..1) or, when the pressure is
-    // kNoPenPressure, the mouse at `desktop`; whether the pen's eraser end
+    // kNoPenPressure, the mouse at `desktop` (the mouse's place on the
+    // desktop, given with a pen sample too); whether the pen's eraser end
     // made it; the primary button's edge with it (1 pressed, -1 released, 0
     // neither); when the window system says it happened (milliseconds on its
     // clock, 0 when it does not say); the serial number of its record. A pen
     // sample sets CTabletPoint::m_fInverted to its end. A full queue keeps
     // every press and release and the reach of the path between them,
-    // merging neighbouring moves (CSampleRing).
+    // merging neighbouring moves whatever their sources (CSampleRing).
     void StoreSample(const CTabletPoint& point, const gCPoint& desktop, int32_t fEraser,
                      int32_t edge, uint32_t stampMs, uint32_t serial);
     // The record with this serial number is being handled: the samples of

@@ -5,6 +5,8 @@
 // nor the reach of the path between them, nor the pen pressure's peaks and
 // troughs: a full ring makes room by merging neighbouring moves, two into
 // one, the turns of the path kept while any other pair is left (MakeRoom).
+// Moves merge whatever their sources: the pen's tip and eraser, and moves
+// that came without their pen sample amid those that came with one.
 
 #include <cstdint>
 #include <vector>
@@ -14,7 +16,7 @@
 
 struct SRingSample {
     CTabletPoint point; // the pen's (pressure 0..1), or kNoPenPressure
-    gCPoint desktop;    // the mouse's
+    gCPoint desktop;    // the mouse's, with every sample (a pen's within a pixel)
     int32_t fEraser = 0;
     // The primary button went down (1) or up (-1) with it, or neither (0):
     // a move.
@@ -47,10 +49,14 @@ private:
     // become one, first where neither is a turn of the path nor a peak or
     // trough of the pressure, then where neither is a turn, then any; the
     // oldest, the newest and every press and release stay, and a merged
-    // pair's pressure peak or trough goes on in the move that stays. A ring
-    // of presses and releases alone (thousands of clicks) lets its oldest
-    // go, up to a press.
+    // pair's pressure peak or trough goes on in the move that stays. Places
+    // compare on the desktop where the mouse's is among them, and a
+    // pressure against the pen samples either side. A ring of presses and
+    // releases alone (thousands of clicks) lets its oldest go, up to a
+    // press, never past the newest press.
     void MakeRoom();
+    // Where the newest press waits, from the oldest (0); -1 for none.
+    int32_t NewestPress();
     // One pass over the ring; how many moves it merged away.
     int32_t MergeMoves(EKeep keep);
     SRingSample& At(int32_t i) { return m_aSlots[size_t((m_nHead + i) % Capacity())]; }

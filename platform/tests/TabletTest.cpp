@@ -10,9 +10,13 @@
 #include "foundation/Clock.h"
 #include "platform/TabletServices.h"
 #include "platform/detail/EventClock.h"
+#include "platform/detail/PenTracker.h"
 #include "platform/tests/SDLEvents.h"
 #include "testsupport/foundation/FakeClock.h"
+#include "testsupport/platform/HeadlessWindow.h"
 #include "testsupport/platform/TestApp.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -399,6 +403,130 @@ TEST_F(Tablet, ABusyPenBacklogKeepsThePressuresPeaksAndTroughs) {
         EXPECT_FLOAT_EQ(hardest, c.hardest * kFullPenPressure);
         if (c.turns > 0) {
             EXPECT_EQ(turns, c.turns) << "every turn kept";
+        }
+    }
+}
+
+// The hand's input as the window receives it through the pen reader's
+// bookkeeping, on the real application object with its window away from
+// the desktop's corner: a pen event from the tip or the eraser before each
+// SDL mouse event that has one, a quarter pixel right of the mouse and half
+// a pixel down; a mouse event that found no pen sample waiting within a
+// pixel comes without one, and its sample is the mouse's on the desktop.
+class PenBacklog : public HeadlessWindow {
+protected:
+    static constexpr int32_t kTip = 11;
+    static constexpr int32_t kEraser = 12;
+    static constexpr int32_t kY = 600;
+
+    void SetUp() override {
+        HeadlessWindow::SetUp();
+        ASSERT_NE(MakeMain(0, gCRPoint(800, 700), gCRPoint(100, 126)), nullptr);
+        tracker.SetDevices({{kTip, 2, 0.0, 65535.0, 0}, {kEraser, 2, 0.0, 65535.0, 1}});
+        CTabletServices::m_rWeight = 0.5f; // a pen pressure p reads as p * kFullPenPressure
+    }
+    void TearDown() override {
+        CTabletPoint::m_fInverted = 0;
+        HeadlessWindow::TearDown();
+    }
+
+    // A primary press, move or release at x in the window; with a pen
+    // sample of that device at that pressure, unless the device is 0.
+    void Hand(EInputKind kind, int32_t x, int32_t device, float pressure) {
+        const bool press = kind == EInputKind::eMouseDown;
+        const bool release = kind == EInputKind::eMouseUp;
+        if (device != 0) {
+            CPenEvent pen;
+            pen.device = device;
+            pen.kind = press     ? EPenEventKind::ePress
+                       : release ? EPenEventKind::eRelease
+                                 : EPenEventKind::eMotion;
+            pen.button = press || release ? 1 : 0;
+            pen.tipWasDown = !press;
+            pen.hasPressure = true;
+            pen.rawPressure = double(pressure) * 65535.0;
+            pen.x = double(x) + 0.25;
+            pen.y = double(kY) + 0.5;
+            tracker.PenEvent(pen);
+        }
+        const uint32_t type = press     ? SDL_MOUSEBUTTONDOWN
+                              : release ? SDL_MOUSEBUTTONUP
+                                        : SDL_MOUSEMOTION;
+        ++m_nTime;
+        tracker.MousePassing(type, m_nTime, x, kY);
+        CInputEvent e = MouseRecord(kind, press || release ? kButtonPrimary : 0, 0, gCPoint(x, kY));
+        e.pen = tracker.TakeExtras(type, m_nTime, x, kY).pen;
+        app.InjectInput(e);
+    }
+
+    CPenTracker tracker;
+    uint32_t m_nTime = 100;
+};
+
+// A pen stroke made while the program is busy for longer than the queue
+// lasts, its moves from more than one source: some without their pen
+// sample, or the pen's two ends in turn. The queue keeps the press, the
+// release, every turn of the path and the pressure's spike, in the window's
+// places, whatever the sources; a move read without its pen is still at a
+// place the hand went.
+TEST_F(PenBacklog, AMixedBacklogLongerThanTheQueueKeepsItsPressReleaseAndTurns) {
+    CTabletServices& tablet = *app.TabletServices();
+    const gCPoint origin = Main()->ContentOrigin();
+    ASSERT_NE(origin, gCPoint(0, 0));
+    // The pressure of the 20,000 moves: 0.2, and 1.0 at one move.
+    const auto pressure = [](int32_t i) { return i == 5020 ? 1.0f : 0.2f; };
+    const struct {
+        const char* name;
+        int32_t (*device)(int32_t); // of each move: kTip, kEraser, or 0 for none
+        bool mouse;                 // some moves come without their pen sample
+    } cases[] = {
+        {"one move in 16 without its pen sample", [](int32_t i) { return i % 16 == 15 ? 0 : kTip; },
+         true},
+        {"the tip and the eraser in turn", [](int32_t i) { return i % 2 ? kEraser : kTip; }, false},
+        {"every other move without its pen sample", [](int32_t i) { return i % 2 ? 0 : kTip; },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hand(EInputKind::eMouseDown, 300, kTip, pressure(0));
+        for (int32_t i = 0; i < 20000; ++i) {
+            Hand(EInputKind::eMouseMove, Legs(i), c.device(i), pressure(i));
+        }
+        Hand(EInputKind::eMouseUp, Legs(19999), kTip, pressure(19999));
+        const std::vector<CInputSample> taken = TakeGesture(tablet, float(Legs(19999)) + 0.25f);
+        ASSERT_FALSE(taken.empty());
+        EXPECT_EQ(taken.front().point.x, 300.25f);
+        EXPECT_EQ(taken.front().mouse, 0);
+        EXPECT_EQ(taken.front().fEraser, 0);
+        int32_t lo = 300, hi = 300, end = 300, turns = 0, mouse = 0;
+        float hardest = 0.0f;
+        for (size_t i = 1; i + 1 < taken.size(); ++i) {
+            const CInputSample& s = taken[i];
+            EXPECT_EQ(s.edge, 0) << i;
+            // The mouse's place is on the desktop; the pen's in the window.
+            const int32_t x =
+                s.mouse ? int32_t(s.point.x) - origin.x : int32_t(std::floor(s.point.x));
+            const int32_t y =
+                s.mouse ? int32_t(s.point.y) - origin.y : int32_t(std::floor(s.point.y));
+            EXPECT_EQ(y, kY) << i;
+            EXPECT_EQ((x - 300) % 4, 0) << i << ": " << x;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+            if ((x == 300 || x == 700) && x != end) {
+                end = x;
+                ++turns;
+            }
+            mouse += s.mouse;
+            if (!s.mouse) {
+                hardest = std::max(hardest, s.point.pressure);
+            }
+        }
+        EXPECT_EQ(lo, 300);
+        EXPECT_EQ(hi, 700);
+        EXPECT_EQ(turns, 200) << "every turn kept";
+        EXPECT_FLOAT_EQ(hardest, kFullPenPressure) << "the spike kept";
+        if (!c.mouse) {
+            EXPECT_EQ(mouse, 0);
         }
     }
 }
