@@ -61,6 +61,11 @@ public:
     // Forms need zenity: without it 23 and an alert naming it.
     error Forms(const sForm& form, std::vector<std::string>& answers) override;
 
+    // The alert of a dialog that cannot be shown for want of its program,
+    // naming what to install; 23.
+    static error NoDialogProgram();
+    static error NoFormsProgram();
+
     // The argument vectors handed to each program (program path first).
     static std::vector<std::string> ZenityArguments(const std::string& program,
                                                     const sRequest& request);

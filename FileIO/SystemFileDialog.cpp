@@ -25,24 +25,20 @@ error ReportDialogStatus(const std::string& program, const std::string& title, i
     const size_t slash = program.rfind('/');
     const std::string name = slash == std::string::npos ? program : program.substr(slash + 1);
     const std::string detail = "The dialog \xE2\x80\x9C" + title +
-                               "\xE2\x80\x9D could not be shown: " + name +
-                               " ended with status " + std::to_string(status) + ".";
+                               "\xE2\x80\x9D could not be shown: " + name + " ended with status " +
+                               std::to_string(status) + ".";
     (void)ReportError(eCreateFailed, detail.c_str()); // the alert always answers 0
     return eCreateFailed;
 }
 
-// Zenity first, then kdialog; reports to the user when neither exists.
+// Zenity first, then kdialog.
 bool FindDialogProgram(sProgram& program) {
     program.path = gFindProgram("zenity");
     program.zenity = !program.path.empty();
     if (program.path.empty()) {
         program.path = gFindProgram("kdialog");
     }
-    if (program.path.empty()) {
-        (void)ReportError(eCreateFailed, kNoDialogProgram); // the alert always answers 0
-        return false;
-    }
-    return true;
+    return !program.path.empty();
 }
 
 std::string Joined(const std::vector<std::string>& items, const char* separator = " ") {
@@ -123,10 +119,20 @@ std::vector<std::string> CSystemFileDialog::KdialogArguments(const std::string& 
     return {program, "--title", "Choose a Folder", "--getexistingdirectory", start};
 }
 
+error CSystemFileDialog::NoDialogProgram() {
+    (void)ReportError(eCreateFailed, kNoDialogProgram); // the alert always answers 0
+    return eCreateFailed;
+}
+
+error CSystemFileDialog::NoFormsProgram() {
+    (void)ReportError(eCreateFailed, kNoFormsProgram); // the alert always answers 0
+    return eCreateFailed;
+}
+
 error CSystemFileDialog::Run(const sRequest& request, std::string& path) {
     sProgram program;
     if (!FindDialogProgram(program)) {
-        return eCreateFailed;
+        return NoDialogProgram();
     }
     const std::vector<std::string> argv = program.zenity ? ZenityArguments(program.path, request)
                                                          : KdialogArguments(program.path, request);
@@ -154,7 +160,7 @@ error CSystemFileDialog::Run(const sRequest& request, std::string& path) {
 error CSystemFileDialog::Confirm(const std::string& question) {
     sProgram program;
     if (!FindDialogProgram(program)) {
-        return eCreateFailed;
+        return NoDialogProgram();
     }
     const std::vector<std::string> argv =
         program.zenity ? std::vector<std::string>{program.path, "--question", "--no-markup",
@@ -201,8 +207,7 @@ std::vector<std::string> CSystemFileDialog::ZenityFormArguments(const std::strin
 error CSystemFileDialog::Forms(const sForm& form, std::vector<std::string>& answers) {
     const std::string zenity = gFindProgram("zenity");
     if (zenity.empty()) {
-        (void)ReportError(eCreateFailed, kNoFormsProgram); // the alert always answers 0
-        return eCreateFailed;
+        return NoFormsProgram();
     }
     std::string output;
     const int status =

@@ -49,17 +49,46 @@ oil_lit() {
   [ "${r:-0}" -ge 215 ]
 }
 # How many pixels differ between shots $1 and $2, in the region $3 when
-# given (<w>x<h>+<x>+<y>). A shot that is not there, or two that compare
-# cannot read as a count of pixels, fail the script naming them: never
-# taken as the same, nor as a change.
+# given (<w>x<h>+<x>+<y>). Shots (or regions of them, where a region runs
+# past a shot's edge) of different sizes differ: their common part is
+# compared, and every pixel that only one of them has counts too. A shot
+# that is not there, or two that compare cannot read as a count of
+# pixels, fail the script naming them: never taken as the same, nor as a
+# change.
 differing() {
-  local region=${3:-} shot count
+  local region=${3:-} shot count sizes w1 h1 w2 h2 x=0 y=0 extra=0
   for shot in "$1" "$2"; do
     if [ ! -f "$shots/$shot.png" ]; then
       comparison_failed "no shot $shot to compare ($shots/$shot.png is missing)"
       return 1
     fi
   done
+  sizes=$(identify -ping -format '%w %h ' "$shots/$1.png" "$shots/$2.png" 2>&1)
+  if ! [[ $sizes =~ ^([0-9]+)\ ([0-9]+)\ ([0-9]+)\ ([0-9]+)\ $ ]]; then
+    comparison_failed "could not read the sizes of the shots $1 and $2: $sizes"
+    return 1
+  fi
+  w1=${BASH_REMATCH[1]} h1=${BASH_REMATCH[2]} w2=${BASH_REMATCH[3]} h2=${BASH_REMATCH[4]}
+  if [ -n "$region" ]; then
+    if ! [[ $region =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]; then
+      comparison_failed "no region $region to compare the shots $1 and $2 in"
+      return 1
+    fi
+    local rw=${BASH_REMATCH[1]} rh=${BASH_REMATCH[2]}
+    x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    # What of the region each shot has.
+    w1=$((w1 <= x ? 0 : x + rw < w1 ? rw : w1 - x)) h1=$((h1 <= y ? 0 : y + rh < h1 ? rh : h1 - y))
+    w2=$((w2 <= x ? 0 : x + rw < w2 ? rw : w2 - x)) h2=$((h2 <= y ? 0 : y + rh < h2 ? rh : h2 - y))
+  fi
+  if ((w1 != w2 || h1 != h2)); then
+    local w=$((w1 < w2 ? w1 : w2)) h=$((h1 < h2 ? h1 : h2))
+    extra=$((w1 * h1 + w2 * h2 - 2 * w * h))
+    region=${w}x$h+$x+$y
+    if ((w == 0 || h == 0)); then
+      echo "$extra"
+      return
+    fi
+  fi
   if [ -n "$region" ]; then
     count=$(compare -metric AE \( "$shots/$1.png" -crop "$region" +repage \) \
       \( "$shots/$2.png" -crop "$region" +repage \) null: 2>&1)
@@ -70,7 +99,12 @@ differing() {
     comparison_failed "could not compare the shots $1 and $2: $count"
     return 1
   fi
-  echo "$count"
+  if ((extra == 0)); then
+    echo "$count"
+  else
+    # compare writes large counts as 1.31072e+06.
+    echo $(($(printf '%.0f' "$count") + extra))
+  fi
 }
 # differing is read through $( ), where fail would end only that subshell:
 # the reason goes to the script's own shell, which fails with it at once.

@@ -348,6 +348,120 @@ TEST_F(StubZenity, EveryDialogProgramEndsWithTheDialogEndHook) {
     EXPECT_EQ(s_EndsSeen.size(), 2u);
 }
 
+// What one dialog did: its answer and what it gave, its alerts, whether
+// the window was pumped while it stood over it, how often the dialog-end
+// hook ran.
+struct SDialogSeen {
+    error result = eGenericFailure;
+    std::string given;
+    std::vector<std::string> alerts;
+    bool pumped = false;
+    int32_t ends = 0;
+
+    bool operator==(const SDialogSeen&) const = default;
+};
+
+void PrintTo(const SDialogSeen& seen, std::ostream* os) {
+    *os << "answered " << seen.result << " giving \"" << seen.given << "\", " << seen.alerts.size()
+        << " alert(s)" << (seen.alerts.empty() ? "" : ": ")
+        << (seen.alerts.empty() ? "" : seen.alerts[0]) << (seen.pumped ? ", pumped" : ", unpumped")
+        << ", " << seen.ends << " end(s)";
+}
+
+int32_t s_nPumped = 0;
+int32_t s_nEnded = 0;
+
+// The scripted dialog answers as the dialog program does, for the open
+// dialog, the question and the form: the same answer; with no program to
+// show it (23) the same alert; and while a program stands over the window,
+// the window pumped and the dialog-end hook run once after.
+TEST_F(StubZenity, TheScriptedDialogAnswersAsTheDialogProgramDoes) {
+    MakeFile("a.png");
+    gCFileDlg::SetModalPump([] { ++s_nPumped; });
+    gSetDialogEndHook([] { ++s_nEnded; });
+    enum EAsk { eOpen, eQuestion, eForm };
+    struct SCase {
+        const char* what;
+        EAsk ask;
+        error answer;
+        std::string written; // what the program writes when it answers 0
+    } const kCases[] = {
+        {"a file chosen", eOpen, eNoError, Posix("a.png")},
+        {"the open dialog cancelled", eOpen, eHandled, ""},
+        {"no program for the open dialog", eOpen, eCreateFailed, ""},
+        {"yes", eQuestion, eNoError, ""},
+        {"no", eQuestion, eHandled, ""},
+        {"no program for the question", eQuestion, eCreateFailed, ""},
+        {"a form filled in", eForm, eNoError, "A3|Landscape"},
+        {"the form cancelled", eForm, eHandled, ""},
+        {"no program for the form", eForm, eCreateFailed, ""},
+    };
+    const auto ask = [this](EAsk what) {
+        s_nPumped = 0;
+        s_nEnded = 0;
+        app.m_Alerts.clear();
+        SDialogSeen seen;
+        switch (what) {
+        case eOpen: {
+            gCString path = S("HD:before");
+            gCFileDlg dlg;
+            seen.result = dlg.ShowLoadFile(path, nullptr);
+            seen.given = U(path);
+            break;
+        }
+        case eQuestion:
+            seen.result = gCFileDlg::Backend().Confirm("Replace it?");
+            break;
+        case eForm: {
+            const CFileDialogBackend::sForm form = {
+                "Page Setup",
+                "Paper",
+                {{"Paper", {"A4", "A3"}}, {"Side", {"Portrait", "Landscape"}}}};
+            std::vector<std::string> fields;
+            seen.result = gCFileDlg::Backend().Forms(form, fields);
+            for (const std::string& field : fields) {
+                seen.given += field + ";";
+            }
+            break;
+        }
+        }
+        for (const CFakeAppServices::Alert& alert : app.m_Alerts) {
+            seen.alerts.push_back(alert.text);
+        }
+        seen.pumped = s_nPumped > 0;
+        seen.ends = s_nEnded;
+        return seen;
+    };
+    for (const SCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        // The program takes a moment, as a person does, then answers; for
+        // 23 there is none on PATH.
+        ::unlink(Posix("bin/zenity").c_str());
+        if (c.answer == eCreateFailed) {
+            ::setenv("PATH", Posix("bin").c_str(), 1);
+        } else {
+            InstallStub("/bin/sleep 0.1\n" + (c.answer == eNoError ? "echo '" + c.written + "'"
+                                                                   : std::string("exit 1")));
+        }
+        const SDialogSeen real = ask(c.ask);
+        EXPECT_EQ(real.result, c.answer);
+
+        CScriptedDialog scripted;
+        switch (c.ask) {
+        case eOpen:
+            scripted.answers.push_back({c.answer, c.written});
+            break;
+        case eQuestion:
+            scripted.confirmations.push_back(c.answer);
+            break;
+        case eForm:
+            scripted.formAnswers.push_back({c.answer, c.written});
+            break;
+        }
+        EXPECT_EQ(ask(c.ask), real);
+    }
+}
+
 TEST(FormFields, OnePerListEmptyWhereNothingWasChosen) {
     using V = std::vector<std::string>;
     EXPECT_EQ(CFileDialogBackend::FormFields("A3|Landscape\n", 2), (V{"A3", "Landscape"}));

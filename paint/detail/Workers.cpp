@@ -15,10 +15,11 @@
 namespace workers {
 namespace {
 
-// Set in a child forked after the pool was made. Only the forking thread
-// goes on in the child: the workers do not, and the pool's locks and
-// condition variables may have been copied held or waited on by them, or
-// by a call in flight on another thread. The child never touches the pool.
+// Set in every forked child. Only the forking thread goes on in the
+// child: the workers do not, and the pool's locks and condition variables
+// may have been copied held or waited on by them, by a call in flight on
+// another thread, or by a thread in the middle of making the pool (its
+// guard then held for ever). The child never touches the pool.
 std::atomic<bool> s_fForkedChild{false};
 
 void ForgetThePoolInTheChild() {
@@ -28,6 +29,32 @@ void ForgetThePoolInTheChild() {
 bool InForkedChild() {
     return s_fForkedChild.load();
 }
+
+// Whether the handler above was registered: untried, registered or
+// refused (no memory for it).
+enum eForkHandler : int32_t { eHandlerUntried, eHandlerRegistered, eHandlerRefused };
+std::atomic<int32_t> s_nForkHandler{eHandlerUntried};
+
+bool ForkHandlerRegistered() {
+    if (s_nForkHandler.load() == eHandlerUntried) {
+        s_nForkHandler.store(::pthread_atfork(nullptr, nullptr, &ForgetThePoolInTheChild) == 0
+                                 ? eHandlerRegistered
+                                 : eHandlerRefused);
+    }
+    return s_nForkHandler.load() == eHandlerRegistered;
+}
+
+// The handler is registered as the program starts, before any thread can
+// be making the pool: a child forked at any moment after is told, and
+// reads that flag alone, never the pool's guard or locks. Only a pool made
+// from another file's static initialiser, before this one ran and while
+// the program has one thread, registers it itself.
+[[maybe_unused]] const bool s_fForkHandlerRegistered = ForkHandlerRegistered();
+
+// The threads a call may use, once asked: 0 before. Kept without a guarded
+// static, whose guard a child forked while another thread first asks would
+// wait on for ever.
+std::atomic<int32_t> s_nAvailable{0};
 
 void RunOnCaller(int32_t parts, void (*work)(void*, int32_t), void* context) {
     for (int32_t part = 0; part < parts; ++part) {
@@ -39,9 +66,9 @@ class CPool {
 public:
     CPool() {
         // The handler tells a forked child that it has no workers. Were it
-        // refused (no memory for it), a child could not be told: the pool
-        // then makes none, and every call runs on its caller.
-        m_fCallerOnly = ::pthread_atfork(nullptr, nullptr, &ForgetThePoolInTheChild) != 0;
+        // refused, a child could not be told: the pool then makes none, and
+        // every call runs on its caller.
+        m_fCallerOnly = !ForkHandlerRegistered();
     }
 
     ~CPool() {
@@ -179,8 +206,11 @@ CPool& Pool() {
 } // namespace
 
 int32_t Available() {
-    static const int32_t n =
-        std::clamp(int32_t(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    int32_t n = s_nAvailable.load();
+    if (n == 0) {
+        n = std::clamp(int32_t(std::thread::hardware_concurrency()), 1, kMaxThreads);
+        s_nAvailable.store(n);
+    }
     return n;
 }
 

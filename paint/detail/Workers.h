@@ -4,10 +4,10 @@
 // program exits. A call hands out its parts and returns only when every
 // part is done, so no other code ever sees a second thread.
 //
-// A child forked after the workers were made has none of them, whatever
-// they or another thread's call were doing at the fork: its calls run
-// every part on its own thread, and it ends without waiting for them. A
-// part never forks.
+// A forked child has none of the workers, whatever they, another thread's
+// call or a thread making them were doing at the fork: its calls run every
+// part on its own thread, and it ends without waiting for them. A part
+// never forks.
 
 #include <cstdint>
 

@@ -196,10 +196,14 @@ TEST_F(ImageExport, CancelOrNoPictureWritesNothing) {
     EXPECT_EQ(FolderEntries(), 0);
     EXPECT_EQ(backbone.Modified(), 1);
 
-    // A dialog that cannot be shown is the export's failure.
+    // A dialog that cannot be shown is the export's failure, told once by
+    // the dialog's own alert and by nothing more.
     dialog.answers.push_back({eCreateFailed, ""});
     EXPECT_EQ(Export(), eCreateFailed);
     EXPECT_EQ(tablet.m_nSetups, 2);
+    ASSERT_EQ(app.m_Alerts.size(), 1u);
+    EXPECT_NE(app.m_Alerts[0].text.find("Install zenity"), std::string::npos);
+    app.m_Alerts.clear();
 
     // A backbone without a project has nothing to export and asks nothing.
     dialog.requests.clear();

@@ -1,19 +1,29 @@
 // The document's workers in a forked child (a test's RunInChild, which
 // forks the test process): the child has the thread that forked and none
 // of the workers, and may have copied the pool while another thread's call
-// was in flight, its locks held. Its parts run, each once, on its one
-// thread, and a child that leaves through exit, ending the statics, does
-// not wait for workers it does not have.
+// was in flight, its locks held, or while another thread was making the
+// pool. Its parts run, each once, on its one thread, and a child that
+// leaves through exit, ending the statics, does not wait for workers it
+// does not have.
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "paint/detail/Workers.h"
 #include "testsupport/foundation/ChildProcess.h"
@@ -141,5 +151,82 @@ INSTANTIATE_TEST_SUITE_P(
                       SForkCase{"WorkersWaitingLeavingThroughExit", false, true},
                       SForkCase{"ACallInFlightLeavingThroughExit", true, true}),
     [](const ::testing::TestParamInfo<SForkCase>& info) { return info.param.name; });
+
+// Runs as many parts as the pool has threads at most: 0 when each ran
+// once, wherever it ran, else 1.
+int RunPartsAnywhere() {
+    std::array<std::atomic<int32_t>, workers::kMaxThreads> runs{};
+    workers::RunParts(
+        workers::kMaxThreads,
+        [](void* context, int32_t part) {
+            ++(*static_cast<decltype(runs)*>(context))[size_t(part)];
+        },
+        &runs);
+    for (const auto& r : runs) {
+        if (r.load() != 1) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// One process that has made no workers yet: a thread makes them with its
+// first call while this one forks children, each of which runs a call of
+// its own and leaves. A child forked while the other thread was inside
+// the making must not wait for it. 0 when every child ran its parts and
+// left within the wait, 1 when one ran them wrong or ended otherwise, and
+// 2 when one was still running, killed.
+int ForkWhileThePoolIsMade() {
+    constexpr size_t kMostChildren = 16;
+    std::atomic<bool> made{false};
+    std::thread maker([&made] {
+        workers::RunParts(
+            2, [](void*, int32_t) {}, nullptr);
+        made.store(true);
+    });
+    std::vector<pid_t> children;
+    while (!made.load() && children.size() < kMostChildren) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::_exit(RunPartsAnywhere());
+        }
+        if (child < 0) {
+            break;
+        }
+        children.push_back(child);
+    }
+    maker.join();
+    // A child needs a moment; one that waits for the making waits for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int result = 0;
+    for (const pid_t child : children) {
+        int status = 0;
+        pid_t done = 0;
+        while (((done = ::waitpid(child, &status, WNOHANG)) == 0 || (done < 0 && errno == EINTR)) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (done != child) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            result = 2;
+        } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            result = std::max(result, 1);
+        }
+    }
+    return result;
+}
+
+TEST(WorkersFirstMade, AChildForkedMeanwhileRunsItsParts) {
+    // Each trial in a process of its own, started afresh from this
+    // program, that has made no workers: the threadsafe death-test style
+    // runs the statement in such a process. Most trials fork a child
+    // while the pool is being made.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int32_t trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE(trial);
+        ASSERT_EXIT(std::_Exit(ForkWhileThePoolIsMade()), ::testing::ExitedWithCode(0), "");
+    }
+}
 
 } // namespace

@@ -4,12 +4,19 @@
 // next form answer (a result code and the fields as the dialog program
 // writes them, "A3|Landscape"); every request, question and form is kept.
 // Without an answer left, each is cancelled. Installed for its lifetime.
+//
+// As the desktop's dialog program: 23 is a dialog with no program to show
+// it, its alert (the one naming what to install) shown; any other answer
+// comes from a program that stood over the window a while, so the modal
+// pump runs (when the platform set one) and then the dialog-end hook.
 
 #include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "FileIO/FileDialogBackend.h"
+#include "FileIO/Spawn.h"
 #include "FileIO/gCFileDlg.h"
 
 class CScriptedDialog : public CFileDialogBackend {
@@ -19,11 +26,11 @@ public:
 
     error Run(const sRequest& request, std::string& path) override {
         requests.push_back(request);
-        if (answers.empty()) {
-            return eHandled;
+        const auto [code, chosen] = Next(answers, std::pair<error, std::string>{eHandled, ""});
+        if (code == eCreateFailed) {
+            return CSystemFileDialog::NoDialogProgram();
         }
-        const auto [code, chosen] = answers.front();
-        answers.pop_front();
+        Shown();
         if (code == eNoError) {
             path = chosen;
         }
@@ -32,21 +39,21 @@ public:
 
     error Confirm(const std::string& question) override {
         questions.push_back(question);
-        if (confirmations.empty()) {
-            return eHandled;
+        const error answer = Next(confirmations, eHandled);
+        if (answer == eCreateFailed) {
+            return CSystemFileDialog::NoDialogProgram();
         }
-        const error answer = confirmations.front();
-        confirmations.pop_front();
+        Shown();
         return answer;
     }
 
     error Forms(const sForm& form, std::vector<std::string>& fields) override {
         forms.push_back(form);
-        if (formAnswers.empty()) {
-            return eHandled;
+        const auto [code, text] = Next(formAnswers, std::pair<error, std::string>{eHandled, ""});
+        if (code == eCreateFailed) {
+            return CSystemFileDialog::NoFormsProgram();
         }
-        const auto [code, text] = formAnswers.front();
-        formAnswers.pop_front();
+        Shown();
         if (code == eNoError) {
             fields = FormFields(text, form.combos.size());
         }
@@ -59,4 +66,22 @@ public:
     std::vector<sRequest> requests;
     std::vector<std::string> questions;
     std::vector<sForm> forms;
+
+private:
+    template <typename T> static T Next(std::deque<T>& script, T cancelled) {
+        if (script.empty()) {
+            return cancelled;
+        }
+        T next = std::move(script.front());
+        script.pop_front();
+        return next;
+    }
+    // The program's time over the window: it keeps repainting meanwhile
+    // and takes the keyboard back after.
+    static void Shown() {
+        if (gCFileDlg::ModalPumpFn pump = gCFileDlg::ModalPump()) {
+            pump();
+            gDialogEnded();
+        }
+    }
 };

@@ -158,13 +158,14 @@ TEST_F(SaveProject, ASavedProjectIsWrittenWithoutTheDialogOnlyWhenModified) {
 }
 
 // A cancelled dialog writes nothing and says nothing; a dialog program
-// that could not run has told so itself; a dialog that fails otherwise is
-// told once. Each answers 0: nothing more for a caller to show.
+// that could not run has told so itself, its one alert; a dialog that
+// fails otherwise is told once. Each answers 0: nothing more for a caller
+// to show.
 TEST_F(SaveProject, ACancelledOrFailedDialogWritesNothing) {
     const struct {
         error answer;
         size_t alerts;
-    } kCases[] = {{eHandled, 0}, {eCreateFailed, 0}, {eOutOfMemory, 1}};
+    } kCases[] = {{eHandled, 0}, {eCreateFailed, 1}, {eOutOfMemory, 1}};
     for (const auto& c : kCases) {
         app.m_Alerts.clear();
         MarkModified();

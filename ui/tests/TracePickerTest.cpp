@@ -463,7 +463,9 @@ TEST_F(TracePickerTest, TheEmptyPreviewAsksForAPictureAndEveryOutcomeIsShownOnce
         bool loaded;
     } const kCases[] = {
         {"cancelled", eHandled, "", {}, false},
-        {"no dialog program: it showed its own alert", eCreateFailed, "", {}, false},
+        {"no dialog program: its own alert alone", eCreateFailed, "",
+         {"No file dialog program was found. Install zenity (or kdialog) to open and save files."},
+         false},
         {"a dialog that failed otherwise", eFileNotFound, "", {Text(kChooserFailedText)}, false},
         {"not a picture", eNoError, "notes.txt",
          {Text(kNotLoadedText) + "\n" + Path("notes.txt")}, false},
