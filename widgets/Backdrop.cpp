@@ -300,8 +300,10 @@ void CBackdrop::SubtreeLeaving(CWidget* leaving) {
         m_pRolloverWidget = nullptr;
     }
     for (int32_t i = m_aModalStack.GetSize() - 1; i >= 0; --i) {
-        if (inside(m_aModalStack[i])) {
+        if (inside(m_aModalStack[i].m_pWidget)) {
             m_aModalStack.RemoveAt(i);
+        } else if (inside(m_aModalStack[i].m_pFocusBefore)) {
+            m_aModalStack[i].m_pFocusBefore = nullptr;
         }
     }
     if (inside(m_pCursor)) {

@@ -11,8 +11,8 @@
 // wherever they share a name. A backdrop is never deleted by its window:
 // the window hands it back through ReleasedByWindow, and one released inside
 // one of its own passes is deleted when that pass returns. Whatever it keeps
-// that points into the tree (focus, rollover, modal entries, the cursor) is
-// dropped when that widget leaves the tree.
+// that points into the tree (focus, rollover, modal entries and the focus
+// each keeps, the cursor) is dropped when that widget leaves the tree.
 //
 //   std::unique_ptr<CBackdrop> backdrop(CBackdrop::CreateFromRes(name, nullptr, nullptr));
 //   app.MakeWindow(backdrop.release(), ...);  // the window's from then on
@@ -129,12 +129,21 @@ public:
     const CRegion& DirtyRegion() const { return m_DirtyRegion; }
 
     // --- Modal widgets: the top one (the last pushed) takes every event
-    // and broadcast. A hard-modal one also takes the whole heartbeat.
+    // and broadcast. A hard-modal one also takes the whole heartbeat. Each
+    // entry keeps the widget that had the keyboard when it was made.
     // Refused (6) for null; 5 when the stack cannot grow.
     virtual error DoModal(CWidget* widget);
     virtual error DoSoftModal(CWidget* widget);
     // Drops the top entry; nothing on an empty stack.
     virtual void EndModal();
+    // Drops the top entry as EndModal does, and when the keyboard is then
+    // within the widget that leaves, gives it back to the widget that had
+    // it when the entry was made, as a Tab brings it (a field's text
+    // selected); to the backdrop when that widget has left the tree, or
+    // none had it, or it cannot take it now. A box that takes the keys
+    // over another leaves this way, so that typing goes on where it was.
+    // What the widget taking the keyboard answered.
+    virtual error EndModalReturningFocus();
     int32_t ModalCount() const { return m_aModalStack.GetSize(); }
     CWidget* TopModal() const;
 
@@ -261,7 +270,13 @@ protected:
     int32_t m_fRadialGradient = 0;
     float m_rGradientCentreX = 0.5f;
     float m_rGradientCentreY = 0.5f;
-    gCArray<CWidget*> m_aModalStack;
+    // A modal entry: its widget, and the one that had the keyboard when it
+    // was made (null when none had, or once that one has left the tree).
+    struct SModalEntry {
+        CWidget* m_pWidget = nullptr;
+        CWidget* m_pFocusBefore = nullptr;
+    };
+    gCArray<SModalEntry> m_aModalStack;
     int32_t m_fRolloverEnabled = 0;
     CWidget* m_pRolloverWidget = nullptr;
     uint32_t m_nRenderCycle = 0;

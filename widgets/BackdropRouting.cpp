@@ -14,7 +14,8 @@ error CBackdrop::DoModal(CWidget* widget) {
         return eBadParameter;
     }
     widget->SetSoftModal(0);
-    return m_aModalStack.Add(widget) != eNoError ? eOutOfMemory : eNoError;
+    return m_aModalStack.Add(SModalEntry{widget, m_pFocusWidget}) != eNoError ? eOutOfMemory
+                                                                              : eNoError;
 }
 
 error CBackdrop::DoSoftModal(CWidget* widget) {
@@ -22,7 +23,8 @@ error CBackdrop::DoSoftModal(CWidget* widget) {
         return eBadParameter;
     }
     widget->SetSoftModal(1);
-    return m_aModalStack.Add(widget) != eNoError ? eOutOfMemory : eNoError;
+    return m_aModalStack.Add(SModalEntry{widget, m_pFocusWidget}) != eNoError ? eOutOfMemory
+                                                                              : eNoError;
 }
 
 void CBackdrop::EndModal() {
@@ -31,9 +33,31 @@ void CBackdrop::EndModal() {
     }
 }
 
+error CBackdrop::EndModalReturningFocus() {
+    const int32_t count = m_aModalStack.GetSize();
+    if (count == 0) {
+        return eNoError;
+    }
+    const SModalEntry ending = m_aModalStack[count - 1];
+    EndModal();
+    // Keys that went elsewhere meanwhile stay there.
+    CWidget* const focus = m_pFocusWidget;
+    if (!focus || (focus != ending.m_pWidget && !focus->IsInHierarchy(ending.m_pWidget))) {
+        return eNoError;
+    }
+    if (CWidget* back = ending.m_pFocusBefore) {
+        const error e = back->SetTabFocus(0);
+        if (e != eNoError || m_pFocusWidget == back) {
+            return e;
+        }
+    }
+    // Nothing to go back to: the backdrop's own keys have it.
+    return SetFocus(0);
+}
+
 CWidget* CBackdrop::TopModal() const {
     const int32_t count = m_aModalStack.GetSize();
-    return count > 0 ? m_aModalStack[count - 1] : nullptr;
+    return count > 0 ? m_aModalStack[count - 1].m_pWidget : nullptr;
 }
 
 // ---------------------------------------------------------------------------

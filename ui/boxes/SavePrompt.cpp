@@ -69,14 +69,15 @@ error CSavePrompt::Show(int32_t action, int32_t redraw) {
         return eResourceNotFound;
     }
     // Bringing to the front, showing and focusing without a redraw only
-    // mark areas for the one below.
+    // mark areas for the one below. The entry is made before the prompt
+    // takes the keyboard, so that it keeps where the keyboard was.
     (void)m_pRoot->SetMeHighestPriority(0);
     (void)m_pRoot->SetVisibility(1, 0);
-    (void)m_pRoot->SetFocus(0);
     if (const error e = m_pBackdrop->DoModal(m_pRoot)) {
         (void)m_pRoot->SetVisibility(0, 0);
         return e;
     }
+    (void)m_pRoot->SetFocus(0);
     m_fShown = true;
     PlaySound(kOpenSound);
     if (redraw) {
@@ -89,7 +90,10 @@ error CSavePrompt::Show(int32_t action, int32_t redraw) {
 error CSavePrompt::Hide(uint32_t buttonID, int32_t redraw) {
     const uint32_t answer = AnswerOf(buttonID);
     if (m_pBackdrop && m_pBackdrop->TopModal() == m_pRoot) {
-        m_pBackdrop->EndModal();
+        // The keyboard goes back where it was (a field under the prompt
+        // with its text selected, so that typing replaces it). A field that
+        // could not show its selection has the keys all the same.
+        (void)m_pBackdrop->EndModalReturningFocus();
     }
     m_fShown = false;
     if (m_pRoot) {

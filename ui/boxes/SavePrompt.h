@@ -37,14 +37,15 @@ public:
     // when a time step cannot be made; it stops at the first failure.
     error SetupRoot();
     // Remembers the action (0 quit, 1 open, 2 new painting, 3 import),
-    // brings the root to the front, shows and focuses it, makes it modal
-    // and plays the opening sound; redraws when asked. Asked again while
-    // it is up, it only takes the newer action. 0, or why the root could
-    // not be made modal.
+    // brings the root to the front, shows it, makes it modal, gives it the
+    // keyboard and plays the opening sound; redraws when asked. Asked
+    // again while it is up, it only takes the newer action. 0, or why the
+    // root could not be made modal (the keyboard then stays where it is).
     error Show(int32_t action, int32_t redraw);
     // Answers with the button's choice: leaves the modal stack (when its
-    // root is on top), hides the root, plays the closing sound, redraws
-    // when asked, and sends the answer with the pending action to the UI
+    // root is on top) giving the keyboard back where it was before the
+    // prompt came, hides the root, plays the closing sound, redraws when
+    // asked, and sends the answer with the pending action to the UI
     // module, whose result it returns.
     error Hide(uint32_t buttonID, int32_t redraw);
 

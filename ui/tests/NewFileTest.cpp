@@ -2,8 +2,9 @@
 // (each side within 100..5000; a field without a number refuses to
 // create), the keys of the fields and the panel, the paper, the colour
 // taken from the chooser and the tracing image reaching eCmdNewProject, the
-// modified flag put back after the save prompt's discard, the tracing
-// indicators, and a tracing file that is no picture.
+// modified flag put back after the save prompt's discard, the keys given
+// back to the width field when the prompt closes over the panel, the
+// tracing indicators, and a tracing file that is no picture.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include "text/TxWidget.h"
 #include "ui/InterfaceText.h"
 #include "ui/boxes/NewFile.h"
+#include "ui/boxes/SavePrompt.h"
 #include "ui/tests/BoxFixture.h"
 #include "widgets/CoWidget.h"
 #include "widgets/ImWidget.h"
@@ -206,6 +208,40 @@ TEST_F(NewFileTest, ReturnInAFieldEndsTypingASecondCreatesAndTabAlternates) {
     EXPECT_EQ(m_pPanel->Root(), nullptr);
     ASSERT_EQ(m_Catcher.projects.size(), 1u);
     EXPECT_EQ(m_Catcher.projects[0].width, 1024);
+}
+
+// A quit asked while the panel is up brings the save prompt over it; the
+// prompt closed with the painting kept, however it is closed, gives the
+// keys back to the width field with its text selected: typing replaces it.
+TEST_F(NewFileTest, ThePromptClosedOverThePanelGivesTheWidthFieldItsKeysBack) {
+    CWidget* prompt = m_Backdrop.FindByID(CSavePrompt::kRootID);
+    ASSERT_NE(prompt, nullptr);
+    const struct {
+        const char* name;
+        std::function<error()> close;
+    } kCases[] = {
+        {"Escape", [&] { return Key(kKeyCodeEscape); }},
+        {"Cancel", [&] { return Click(m_Backdrop.FindByID(CSavePrompt::kCancelID)); }},
+        {"a press outside it",
+         [&] {
+             CWidget* taken = nullptr;
+             gCPoint outside(prompt->Rect().left - 20, prompt->Rect().top - 20);
+             return m_Backdrop.PassButtonDownL(taken, outside);
+         }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        ASSERT_EQ(m_Backdrop.SavePrompt()->Show(0, 0), eNoError);
+        ASSERT_EQ(m_Backdrop.TopModal(), prompt);
+        ASSERT_EQ(c.close(), eNoError);
+        ASSERT_EQ(m_Backdrop.TopModal(), m_pPanel->Root()) << "the prompt is gone";
+        EXPECT_EQ(m_Backdrop.FocusWidget(), m_pPanel->WidthField());
+        ASSERT_EQ(Key('1'), eNoError);
+        ASSERT_EQ(Key('2'), eNoError);
+        EXPECT_EQ(Text(CNewFile::kWidthFieldID), "12");
+        ASSERT_EQ(m_pPanel->Hide(0, 0), eNoError);
+    }
 }
 
 // Each paper option shows its paper as a new canvas of that paper shows

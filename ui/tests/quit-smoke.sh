@@ -6,13 +6,18 @@
 #   stands waits for it: once the alert is answered the save prompt comes,
 #   and Escape cancels the quit;
 # - n asks whether to save the painting first, and Don't Save (n) brings
-#   the new-painting panel;
+#   the new-painting panel, its width field's text selected: 1 and 2 typed
+#   replace it, and Ctrl+A shows the 12 selected. Closed and brought anew,
+#   the panel shows as it first did;
 # - over that panel Ctrl+Q, Alt+F4, SIGTERM (the desktop's quit) and SIGHUP
 #   (the terminal closed) each raise the save prompt in front of it, the
 #   program still running, and Escape cancels the quit with the panel still
 #   up: the painting is not yet replaced, so it is not lost. Inside its
 #   rounded corners the prompt is the same, pixel for pixel, as over the
-#   painting: none of the panel's words or edges show through its glass;
+#   painting: none of the panel's words or edges show through its glass.
+#   Cancelled, the panel is as it first showed, the keys back in the width
+#   field with its text selected: 1, 2 and Ctrl+A then show 12 in it, as
+#   typed before any quit;
 # - Escape on the panel brings back the painting as it was;
 # - over the about box Ctrl+Q raises the prompt, as readable as over the
 #   painting; Escape cancels the quit and a second closes the box;
@@ -95,8 +100,31 @@ xdotool key n
 await "Don't Save to bring the new-painting panel (see $shots/quit-panel.png)" \
   settled quit-panel panel_shown quit-panel
 
+# Whether the panel's width field (480..559, 374..403) shows its text
+# selected in shot $1: the light corner of the selection before the first
+# figure.
+width_field=80x30+480+374
+width_selected() { is_light "$1" 496 382; }
+width_selected quit-panel || fail "the width field's text is not selected (see $shots/quit-panel.png)"
+# 1 and 2 replace the width field's selected text, and Ctrl+A selects what
+# they left: a field that shows neither caret nor blink, and a reference
+# for the typing after the quits.
+typed_in_width() {
+  panel_shown "$1" && width_selected "$1" && [ "$(differing "$1" quit-panel "$width_field")" != 0 ]
+}
+xdotool key 1 2 ctrl+a
+await "1, 2 and Ctrl+A typed in the width field (see $shots/quit-panel-typed.png)" \
+  settled quit-panel-typed typed_in_width quit-panel-typed
+# Closed (the first Escape ends typing in the width field), then n and
+# Don't Save: the panel anew, as it first showed. The program takes the
+# keys in order, each acting on what the one before left.
+xdotool key Escape Escape n n
+await "Escape, Escape, n and n to bring the panel anew, as it first showed (see $shots/quit-panel-again.png)" \
+  settled quit-panel-again same_as quit-panel-again quit-panel
+
 # Each way of quitting asks, over the panel; Escape cancels the quit and
-# the panel is there as before.
+# the panel is there as it first showed: the keys are back in the width
+# field, its text selected.
 quit_by() {
   case $1 in
   ctrl+q | alt+F4) xdotool key "$1" ;;
@@ -116,10 +144,17 @@ for way in ctrl+q alt+F4 SIGTERM SIGHUP; do
   prompt_on_ground "$name" ||
     fail "$way over the new-painting panel: $await_said (see $shots/$name.png and $shots/quit-new-asks.png)"
   xdotool key Escape
-  await "Escape to cancel the quit and leave the panel up (see $shots/$name-cancelled.png)" \
-    settled "$name-cancelled" panel_shown "$name-cancelled"
+  await "Escape to cancel the quit and leave the panel up, its width field's text selected (see $shots/$name-cancelled.png and $shots/quit-panel.png)" \
+    settled "$name-cancelled" same_as "$name-cancelled" quit-panel
   stroke_kept "$name-cancelled" || fail "the stroke is gone (see $shots/$name-cancelled.png)"
 done
+
+# Typed after the quits cancelled, 1 and 2 replace the width field's text
+# as they did before any quit: with Ctrl+A, the panel as in shot
+# quit-panel-typed, 12 in the width field.
+xdotool key 1 2 ctrl+a
+await "1, 2 and Ctrl+A typed after the quits cancelled to show 12 in the width field (see $shots/quit-panel-retyped.png and $shots/quit-panel-typed.png)" \
+  settled quit-panel-retyped same_as quit-panel-retyped quit-panel-typed
 
 # Escape on the panel (the first ends typing in the width field): the
 # painting as it was.

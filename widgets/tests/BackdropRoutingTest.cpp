@@ -312,6 +312,85 @@ TEST_F(BackdropRouting, FocusChangesAreBroadcastInOrder) {
     EXPECT_EQ(backdrop->FocusWidget(), one);
 }
 
+// A widget that counts the times the keyboard came to it as a Tab brings it.
+class CTabCounted : public CWidget {
+public:
+    error SetTabFocus(int32_t redraw) override {
+        ++m_nTabs;
+        return CWidget::SetTabFocus(redraw);
+    }
+    int32_t m_nTabs = 0;
+};
+
+// A box that took the keys over a field gives them back, as a Tab brings
+// them, when its entry ends; the backdrop takes them when the field cannot,
+// and keys that went elsewhere meanwhile stay there.
+TEST_F(BackdropRouting, EndingAModalEntryGivesTheKeysBackWhereTheyWere) {
+    enum class EMeanwhile {
+        eNothing,
+        eNoKeysBefore,
+        ePanelRemoved,
+        eFieldHidden,
+        eKeysElsewhere,
+        eBoxTookNoKeys
+    };
+    enum class EAfter { eField, eBackdrop, eOther };
+    const struct {
+        const char* name;
+        EMeanwhile meanwhile;
+        EAfter after;
+        int32_t tabs;
+    } kCases[] = {
+        {"back to the field", EMeanwhile::eNothing, EAfter::eField, 1},
+        {"none had them", EMeanwhile::eNoKeysBefore, EAfter::eBackdrop, 0},
+        {"the field's panel removed", EMeanwhile::ePanelRemoved, EAfter::eBackdrop, 0},
+        {"the field hidden", EMeanwhile::eFieldHidden, EAfter::eBackdrop, 1},
+        {"the keys went elsewhere", EMeanwhile::eKeysElsewhere, EAfter::eOther, 0},
+        {"the box never took them", EMeanwhile::eBoxTookNoKeys, EAfter::eField, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        backdrop = std::make_unique<CTestBackdrop>();
+        ASSERT_EQ(backdrop->SetSize(400, 300, 0), eNoError);
+        CWidget* panel = AddPlaced(*backdrop, gCRect(10, 10, 100, 100));
+        auto* field = AddPlaced<CTabCounted>(*panel, gCRect(0, 0, 40, 10));
+        CWidget* other = AddPlaced(*backdrop, gCRect(200, 10, 240, 50));
+        CWidget* box = AddPlaced(*backdrop, gCRect(100, 100, 200, 200));
+        CWidget* button = AddPlaced(*box, gCRect(10, 10, 50, 30));
+        if (c.meanwhile != EMeanwhile::eNoKeysBefore) {
+            ASSERT_EQ(field->SetFocus(0), eNoError);
+        }
+        ASSERT_EQ(backdrop->DoModal(box), eNoError);
+        if (c.meanwhile != EMeanwhile::eBoxTookNoKeys) {
+            ASSERT_EQ(button->SetFocus(0), eNoError);
+        }
+        switch (c.meanwhile) {
+        case EMeanwhile::ePanelRemoved:
+            ASSERT_EQ(backdrop->RemoveChild(panel, 0), eNoError);
+            field = nullptr;
+            break;
+        case EMeanwhile::eFieldHidden:
+            ASSERT_EQ(field->SetVisibility(0, 0), eNoError);
+            break;
+        case EMeanwhile::eKeysElsewhere:
+            ASSERT_EQ(other->SetFocus(0), eNoError);
+            break;
+        default:
+            break;
+        }
+        ASSERT_EQ(backdrop->EndModalReturningFocus(), eNoError);
+        EXPECT_EQ(backdrop->ModalCount(), 0);
+        CWidget* const want = c.after == EAfter::eField   ? static_cast<CWidget*>(field)
+                              : c.after == EAfter::eOther ? other
+                                                          : backdrop.get();
+        EXPECT_EQ(backdrop->FocusWidget(), want);
+        if (field) {
+            EXPECT_EQ(field->m_nTabs, c.tabs);
+        }
+    }
+    EXPECT_EQ(backdrop->EndModalReturningFocus(), eNoError) << "harmless on an empty stack";
+}
+
 // --- The tree changing under the backdrop (run under ASan).
 
 TEST_F(BackdropRouting, AModalBoxRemovedByItsKeyCallbackIsForgotten) {
