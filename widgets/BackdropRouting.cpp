@@ -45,14 +45,17 @@ error CBackdrop::EndModalReturningFocus() {
     if (!focus || (focus != ending.m_pWidget && !focus->IsInHierarchy(ending.m_pWidget))) {
         return eNoError;
     }
-    if (CWidget* back = ending.m_pFocusBefore) {
-        const error e = back->SetTabFocus(0);
-        if (e != eNoError || m_pFocusWidget == back) {
-            return e;
+    error back = eNoError;
+    if (ending.m_pFocusBefore) {
+        back = ending.m_pFocusBefore->SetTabFocus(0);
+        if (m_pFocusWidget == ending.m_pFocusBefore) {
+            return back; // it has the keys, whatever its redraw answered
         }
     }
-    // Nothing to go back to: the backdrop's own keys have it.
-    return SetFocus(0);
+    // Nothing to go back to, or it could not take them: the backdrop's own
+    // keys have it, never the widget that left.
+    const error own = SetFocus(0);
+    return back != eNoError ? back : own;
 }
 
 CWidget* CBackdrop::TopModal() const {

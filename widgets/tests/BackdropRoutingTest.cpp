@@ -312,14 +312,16 @@ TEST_F(BackdropRouting, FocusChangesAreBroadcastInOrder) {
     EXPECT_EQ(backdrop->FocusWidget(), one);
 }
 
-// A widget that counts the times the keyboard came to it as a Tab brings it.
+// A widget that counts the times the keyboard came to it as a Tab brings it,
+// or refuses it with m_nRefusal.
 class CTabCounted : public CWidget {
 public:
     error SetTabFocus(int32_t redraw) override {
         ++m_nTabs;
-        return CWidget::SetTabFocus(redraw);
+        return m_nRefusal != eNoError ? m_nRefusal : CWidget::SetTabFocus(redraw);
     }
     int32_t m_nTabs = 0;
+    error m_nRefusal = eNoError;
 };
 
 // A box that took the keys over a field gives them back, as a Tab brings
@@ -332,7 +334,8 @@ TEST_F(BackdropRouting, EndingAModalEntryGivesTheKeysBackWhereTheyWere) {
         ePanelRemoved,
         eFieldHidden,
         eKeysElsewhere,
-        eBoxTookNoKeys
+        eBoxTookNoKeys,
+        eFieldRefuses
     };
     enum class EAfter { eField, eBackdrop, eOther };
     const struct {
@@ -340,6 +343,7 @@ TEST_F(BackdropRouting, EndingAModalEntryGivesTheKeysBackWhereTheyWere) {
         EMeanwhile meanwhile;
         EAfter after;
         int32_t tabs;
+        error result = eNoError;
     } kCases[] = {
         {"back to the field", EMeanwhile::eNothing, EAfter::eField, 1},
         {"none had them", EMeanwhile::eNoKeysBefore, EAfter::eBackdrop, 0},
@@ -347,6 +351,8 @@ TEST_F(BackdropRouting, EndingAModalEntryGivesTheKeysBackWhereTheyWere) {
         {"the field hidden", EMeanwhile::eFieldHidden, EAfter::eBackdrop, 1},
         {"the keys went elsewhere", EMeanwhile::eKeysElsewhere, EAfter::eOther, 0},
         {"the box never took them", EMeanwhile::eBoxTookNoKeys, EAfter::eField, 0},
+        // Never left on the box that is gone; the refusal is told.
+        {"the field refuses them", EMeanwhile::eFieldRefuses, EAfter::eBackdrop, 1, eOutOfMemory},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -375,10 +381,13 @@ TEST_F(BackdropRouting, EndingAModalEntryGivesTheKeysBackWhereTheyWere) {
         case EMeanwhile::eKeysElsewhere:
             ASSERT_EQ(other->SetFocus(0), eNoError);
             break;
+        case EMeanwhile::eFieldRefuses:
+            field->m_nRefusal = eOutOfMemory;
+            break;
         default:
             break;
         }
-        ASSERT_EQ(backdrop->EndModalReturningFocus(), eNoError);
+        EXPECT_EQ(backdrop->EndModalReturningFocus(), c.result);
         EXPECT_EQ(backdrop->ModalCount(), 0);
         CWidget* const want = c.after == EAfter::eField   ? static_cast<CWidget*>(field)
                               : c.after == EAfter::eOther ? other
